@@ -1,0 +1,144 @@
+#include "app/ui/app.h"
+
+#include "app/filetypes.h"
+#include "app/ui/menubar1.h"
+#include "blog/ui/main.h"
+#include "platform/ui/menus.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+
+namespace {
+App *g_app = nullptr;
+}
+
+App *App::instance()
+{
+    return g_app;
+}
+
+App::App()
+{
+    // The desktop tells when the program comes to the front or goes behind.
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive)
+            platform::guard("Activate", [this] { Event_Activate(); });
+        else if (state == Qt::ApplicationInactive)
+            platform::guard("Deactivate", [this] { Event_Deactivate(); });
+    });
+}
+
+void App::Event_Open()
+{
+    readPrefs();
+    Main::instance()->applyStyles();
+}
+
+void App::Event_Activate()
+{
+    if (!m_dropTimer)
+        return;
+    m_dropTimer->stop();
+    delete m_dropTimer;
+    m_dropTimer = nullptr;
+}
+
+void App::Event_Deactivate()
+{
+    // The timer only marks the time in the background; its ticks do nothing.
+    delete m_dropTimer;
+    m_dropTimer = new QTimer(this);
+    m_dropTimer->setInterval(333);
+    m_dropTimer->setSingleShot(false);
+    m_dropTimer->start();
+}
+
+void App::Event_EnableMenuItems()
+{
+}
+
+bool App::FileOpen_Action()
+{
+    return false;
+}
+
+bool App::FileNew_Action()
+{
+    return false;
+}
+
+bool App::ToolsAbout_Action()
+{
+    // AboutBox::instance()->Show();
+    return false;
+}
+
+bool App::EditPreferences_Action()
+{
+    // PreferencesPanel::instance()->ShowModal();
+    return false;
+}
+
+void App::quitApplication()
+{
+    platform::setQuitting(true);
+    for (QWidget *window : QApplication::topLevelWidgets())
+        window->close();
+    QCoreApplication::quit();
+}
+
+void App::shutdown()
+{
+    platform::setQuitting(true);
+    for (QWidget *window : QApplication::topLevelWidgets())
+        window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    platform::applicationMenus() = {};
+    MenuBar1::destroyInstance();
+    delete g_app;
+    g_app = nullptr;
+    platform::setQuitting(false);
+}
+
+void Startup()
+{
+    InitFileTypes();
+    NewAppInstance();
+    ApplicationAddMenuHandlers();
+    MakeDefaultView();
+}
+
+void InitFileTypes()
+{
+    FileTypes::Initialize();
+}
+
+void NewAppInstance()
+{
+    g_app = new App;
+    // The desktop has no menu bar of the application's own; the bar is made
+    // here and shown by the windows that attach it.
+    MenuBar1::instance();
+    auto &menus = platform::applicationMenus();
+    menus.enableMenuItems = [] { g_app->Event_EnableMenuItems(); };
+    menus.quit = [] {
+        if (Main::isOpen())
+            Main::openInstance()->Close();
+        else
+            App::quitApplication();
+    };
+}
+
+void ApplicationAddMenuHandlers()
+{
+    auto &handlers = platform::applicationMenus().handlers;
+    handlers.add(QStringLiteral("FileOpen"), [] { return g_app->FileOpen_Action(); });
+    handlers.add(QStringLiteral("FileNew"), [] { return g_app->FileNew_Action(); });
+    handlers.add(QStringLiteral("ToolsAbout"), [] { return g_app->ToolsAbout_Action(); });
+    handlers.add(QStringLiteral("EditPreferences"), [] { return g_app->EditPreferences_Action(); });
+}
+
+void MakeDefaultView()
+{
+    Main::instance();
+}

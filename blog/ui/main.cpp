@@ -1,0 +1,289 @@
+#include "blog/ui/main.h"
+
+#include "app/ui/app.h"
+#include "app/ui/menubar1.h"
+#include "app/ui/resourcepicture.h"
+
+#include <QMenuBar>
+#include <QTimer>
+
+using platform::LockBottom;
+using platform::LockLeft;
+using platform::LockRight;
+using platform::LockTop;
+
+namespace {
+const QSize kDesignSize(720, 680);
+const QColor kGrey(128, 128, 128);
+} // namespace
+
+Main::Main()
+{
+    setObjectName(QStringLiteral("Main"));
+}
+
+void Main::Layout()
+{
+    MenuBar1::instance()->attachTo(this);
+    setWindowTitle(QStringLiteral("untitled"));
+    m_content = new platform::AnchorArea(kDesignSize, this);
+    setCentralWidget(m_content);
+    // The content area keeps the designed size below the menu bar.
+    resize(kDesignSize.width(), kDesignSize.height() + menuBar()->sizeHint().height());
+    setMinimumSize(64, 64);
+    setMaximumSize(1680, 1050);
+}
+
+void Main::CreateControls()
+{
+    CreateControls0();
+}
+
+void Main::CreateControls0()
+{
+    using namespace platform;
+    AnchorArea *area = m_content;
+    auto named = [](QWidget *control, const char *name) {
+        control->setObjectName(QString::fromLatin1(name));
+        return control;
+    };
+    auto label = [&](const char *name, const QString &text, const QFont &font, const QColor &color) {
+        auto *l = new QLabel(text);
+        named(l, name);
+        l->setFont(font);
+        setTextColor(l, color);
+        l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        return l;
+    };
+    auto canvas = [&](const char *name, const Picture &picture) {
+        auto *c = new Canvas;
+        named(c, name);
+        c->setBackdrop(picture);
+        return c;
+    };
+
+    Blog = new ListBox({QStringLiteral("Entry"), QStringLiteral("Date"), QStringLiteral("Image"),
+                        QStringLiteral("Text"), QStringLiteral("Masthead"), QStringLiteral("Movie")},
+                       2);
+    named(Blog, "Blog");
+    Blog->setFocusPolicy(Qt::StrongFocus);
+    area->place(Blog, {66, 0, 654, 114}, LockLeft | LockTop | LockRight);
+
+    BlogEntry = new QTextEdit;
+    named(BlogEntry, "BlogEntry");
+    BlogEntry->setAcceptRichText(false);
+    BlogEntry->setTabChangesFocus(true);
+    BlogEntry->setFont(designFont(QStringLiteral("Times New Roman"), 16));
+    BlogEntry->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    BlogEntry->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->place(BlogEntry, {178, 419, 518, 241}, LockLeft | LockTop | LockRight | LockBottom);
+
+    AddEntry = new QPushButton(QStringLiteral("+"));
+    named(AddEntry, "AddEntry");
+    AddEntry->setFont(systemFont(12));
+    AddEntry->setFocusPolicy(Qt::NoFocus);
+    area->place(AddEntry, {66, 126, 20, 20});
+
+    RemoveEntry = new QPushButton(QStringLiteral("-"));
+    named(RemoveEntry, "RemoveEntry");
+    RemoveEntry->setFont(systemFont(12));
+    RemoveEntry->setFocusPolicy(Qt::NoFocus);
+    area->place(RemoveEntry, {102, 126, 20, 20});
+
+    Headline = label("Headline", {}, designFont(QStringLiteral("Helvetica"), 24), QColor(255, 0, 0));
+    area->place(Headline, {178, 341, 522, 27}, LockLeft | LockTop | LockRight);
+
+    EntryDate = label("EntryDate", {}, designFont(QStringLiteral("Helvetica"), 24), QColor(126, 126, 126));
+    area->place(EntryDate, {178, 380, 522, 27}, LockLeft | LockTop | LockRight);
+
+    Canvas3 = canvas("Canvas3", ResourcePicture::littleimagewell());
+    area->place(Canvas3, {20, 337, 146, 146});
+
+    Canvas1 = canvas("Canvas1", nullptr);
+    area->place(Canvas1, {29, 346, 128, 128});
+
+    Canvas4 = canvas("Canvas4", ResourcePicture::bigimagewell());
+    area->place(Canvas4, {0, 199, 720, 130});
+
+    Canvas2 = canvas("Canvas2", ResourcePicture::emptyimage());
+    area->place(Canvas2, {5, 205, 710, 120});
+
+    savedBtn = canvas("savedBtn", ResourcePicture::saved());
+    area->place(savedBtn, {20, 14, 34, 34});
+
+    savemeBtn = canvas("savemeBtn", ResourcePicture::saveme());
+    savemeBtn->hide();
+    area->place(savemeBtn, {20, 14, 34, 34});
+
+    inspectorBtn = canvas("inspectorBtn", ResourcePicture::inspector());
+    area->place(inspectorBtn, {20, 60, 34, 34});
+
+    PublishBtn = new QPushButton(QStringLiteral("Publish"));
+    named(PublishBtn, "PublishBtn");
+    PublishBtn->setFont(systemFont());
+    PublishBtn->setAutoDefault(false);
+    area->place(PublishBtn, {620, 126, 80, 20});
+
+    mastheadtext = label("mastheadtext", QStringLiteral("mastheadtext"),
+                         designFont(QStringLiteral("Helvetica"), 36), kGrey);
+    area->place(mastheadtext, {20, 584, 146, 52}, LockLeft | LockBottom);
+
+    smalltext = label("smalltext", QStringLiteral("smalltext"), designFont(QStringLiteral("Helvetica"), 13), kGrey);
+    area->place(smalltext, {20, 626, 100, 20}, LockLeft | LockBottom);
+
+    linktext = label("linktext", QStringLiteral("untitled"),
+                     designFont(QStringLiteral("Helvetica"), 16, true), kGrey);
+    area->place(linktext, {20, 170, 680, 19});
+
+    Separator1 = new QFrame;
+    named(Separator1, "Separator1");
+    Separator1->setFrameShape(QFrame::HLine);
+    Separator1->setFrameShadow(QFrame::Sunken);
+    area->place(Separator1, {0, 154, 720, 4});
+
+    PodcastBtn = new CheckBox(QStringLiteral("Movie"));
+    named(PodcastBtn, "PodcastBtn");
+    PodcastBtn->setFont(systemFont());
+    PodcastBtn->setEnabled(false);
+    area->place(PodcastBtn, {29, 508, 80, 20});
+
+    moviename = label("moviename", {}, smallSystemFont(), Qt::black);
+    area->place(moviename, {29, 551, 128, 18});
+
+    CheckBox1 = new QCheckBox(QStringLiteral("show controller"));
+    named(CheckBox1, "CheckBox1");
+    CheckBox1->setFont(smallSystemFont());
+    CheckBox1->hide();
+    area->place(CheckBox1, {29, 529, 120, 20});
+
+    useSidebar = new CheckBox(QStringLiteral("Use Sidebar"));
+    named(useSidebar, "useSidebar");
+    useSidebar->setFont(systemFont());
+    area->place(useSidebar, {29, 486, 100, 20});
+
+    warningText = label("warningText",
+                        QStringLiteral("Warning:  Lower the number of characters for the entries on the main blog page. "),
+                        smallSystemFont(), QColor(255, 0, 8));
+    warningText->hide();
+    area->place(warningText, {141, 126, 467, 20});
+
+    sidebartext = label("sidebartext", QStringLiteral("sidebartext"), designFont(QStringLiteral("Helvetica"), 13), kGrey);
+    area->place(sidebartext, {20, 645, 100, 20}, LockLeft | LockBottom);
+
+    // Event handlers, bound by control and event name.
+    connect(Blog, &QTreeWidget::itemSelectionChanged, this, [this] { platform::guard("Blog_Change", [this] { Blog_Change(); }); });
+    connect(BlogEntry, &QTextEdit::textChanged, this,
+            [this] { platform::guard("BlogEntry_TextChange", [this] { BlogEntry_TextChange(); }); });
+    connect(BlogEntry, &QTextEdit::selectionChanged, this,
+            [this] { platform::guard("BlogEntry_SelChange", [this] { BlogEntry_SelChange(); }); });
+    platform::bind(AddEntry, &QPushButton::clicked, "AddEntry_Action", [this](bool) { AddEntry_Action(); });
+    platform::bind(RemoveEntry, &QPushButton::clicked, "RemoveEntry_Action", [this](bool) { RemoveEntry_Action(); });
+    Canvas1->DropObject = [this](const QString &file) { Canvas1_DropObject(file); };
+    Canvas2->DropObject = [this](const QString &file) { Canvas2_DropObject(file); };
+    savedBtn->MouseUp = [this](int x, int y) { savedBtn_MouseUp(x, y); };
+    savedBtn->MouseDown = [this](int x, int y) { return savedBtn_MouseDown(x, y); };
+    savemeBtn->MouseDown = [this](int x, int y) { return savemeBtn_MouseDown(x, y); };
+    savemeBtn->MouseUp = [this](int x, int y) { savemeBtn_MouseUp(x, y); };
+    inspectorBtn->MouseUp = [this](int x, int y) { inspectorBtn_MouseUp(x, y); };
+    inspectorBtn->MouseDown = [this](int x, int y) { return inspectorBtn_MouseDown(x, y); };
+    platform::bind(PublishBtn, &QPushButton::clicked, "PublishBtn_Action", [this](bool) { PublishBtn_Action(); });
+    PodcastBtn->MouseUp = [this](int x, int y) { return PodcastBtn_MouseUp(x, y); };
+    PodcastBtn->MouseDown = [this](int x, int y) { return PodcastBtn_MouseDown(x, y); };
+    useSidebar->MouseDown = [this](int x, int y) { return useSidebar_MouseDown(x, y); };
+    useSidebar->MouseUp = [this](int x, int y) { return useSidebar_MouseUp(x, y); };
+
+    // Open handlers of the controls, once every control exists.
+    platform::guard("Blog_Open", [this] { Blog_Open(); });
+    platform::guard("Canvas1_Open", [this] { Canvas1_Open(); });
+    platform::guard("Canvas2_Open", [this] { Canvas2_Open(); });
+    platform::guard("savemeBtn_Open", [this] { savemeBtn_Open(); });
+}
+
+void Main::AddMenuHandlers()
+{
+    auto &h = menuHandlers();
+    h.add(QStringLiteral("FileSave"), [this] { return FileSave_Action(); });
+    h.add(QStringLiteral("FilePublish"), [this] { return FilePublish_Action(); });
+    h.add(QStringLiteral("FileOpen"), [this] { return FileOpen_Action(); });
+    h.add(QStringLiteral("FileNew"), [this] { return FileNew_Action(); });
+    h.add(QStringLiteral("FileClose"), [this] { return FileClose_Action(); });
+    h.add(QStringLiteral("ToolsInspector"), [this] { return ToolsInspector_Action(); });
+    h.add(QStringLiteral("ToolsGraphics"), [this] { return ToolsGraphics_Action(); });
+    h.add(QStringLiteral("FileUpload"), [this] { return FileUpload_Action(); });
+    h.add(QStringLiteral("ToolsMovie"), [this] { return ToolsMovie_Action(); });
+    h.add(QStringLiteral("ToolsImage"), [this] { return ToolsImage_Action(); });
+    h.add(QStringLiteral("ToolsLink"), [this] { return ToolsLink_Action(); });
+}
+
+void Main::Event_Open()
+{
+    articleCount = 5;
+    articleLength = 65;
+    timeZone = QStringLiteral("GMT");
+    thebgColor = QColor(255, 255, 255);
+}
+
+platform::MenuItem *Main::FileSave() const
+{
+    return MenuBar1::instance()->item(QStringLiteral("FileSave"));
+}
+
+void Main::Event_EnableMenuItems()
+{
+    if (dataHasChanged)
+        FileSave()->setEnabled(true);
+}
+
+void Main::Event_Close()
+{
+    // The main window lives for the whole run: closing it ends the program.
+    App::quitApplication();
+}
+
+bool Main::hasSelectedEntry() const
+{
+    return Blog && Blog->listIndex() >= 0;
+}
+
+void Main::setToSave()
+{
+    dataHasChanged = true;
+    savedBtn->hide();
+    savemeBtn->show();
+}
+
+void Main::clearBlog()
+{
+    blogmasthead.clear();
+    domainpath.clear();
+    domainuser.clear();
+    domainpass.clear();
+    imagepath.clear();
+    mastheadPath.clear();
+    Canvas1->setBackdrop(nullptr);
+    Canvas2->setBackdrop(nullptr);
+    openedBlog.clear();
+    publishedBlog.clear();
+    selectedBlog.clear();
+    setWindowTitle(QStringLiteral("untitled"));
+    linktext->setText(QStringLiteral("untitled"));
+    selectedEntry.clear();
+    mastStyleString.clear();
+    bodyStyleString.clear();
+    titleStyleString.clear();
+    dateStyleString.clear();
+    smallStyleString.clear();
+    linkStyleString.clear();
+    linkColorString.clear();
+    linkString = QStringList(1, QString());
+    for (int i = 0; i <= 4; ++i)
+        fontBgColor[i].clear();
+    applyStyles();
+    articleLength = 65;
+    timeZone = QStringLiteral("GMT");
+    thebgColor = QColor(255, 255, 255);
+    Blog->deleteAllRows();
+    dataHasChanged = false;
+    savedBtn->show();
+    savemeBtn->hide();
+}

@@ -1,0 +1,172 @@
+#pragma once
+
+#include "platform/ui/controls.h"
+#include "platform/ui/window.h"
+
+#include <QColor>
+#include <QFrame>
+#include <QLabel>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QString>
+#include <QStringList>
+#include <QTextEdit>
+
+namespace platform {
+class MenuItem;
+}
+
+// The main window: the blog editor and the home of the blog in memory. The
+// entries are the rows of the Blog list; everything else about the blog is a
+// property of the window.
+class Main : public platform::WindowOf<QMainWindow, Main> {
+public:
+    Main();
+
+    // ---- the blog (file references are absolute path texts; "" = none) ----
+    QString imagepath;
+    QString mastheadPath;
+    QString selectedEntry;
+    QString openedBlog;
+    QString blogmasthead;
+    QString selectedBlog;
+    bool dataHasChanged = false;
+    QString publishedBlog;
+    bool editEntry = false;
+    QString domainpath;
+    int articleLength = 0;
+    QColor thebgColor = QColor(0, 0, 0);
+    QString prevEntryName;
+    QString mastStyleString;
+    QString bodyStyleString;
+    QString titleStyleString;
+    QString dateStyleString;
+    QString smallStyleString;
+    QString linkStyleString;
+    QStringList fontBgColor = QStringList(6, QString());
+    QString linkColorString;
+    QStringList linkString = QStringList(1, QString());
+    QString domainuser;
+    QString domainpass;
+    int articleCount = 0;
+    QString timeZone;
+    QString sidebarStyleString;
+    QString sidebarSetting;
+
+    // ---- controls, in creation order ----
+    platform::ListBox *Blog = nullptr;
+    QTextEdit *BlogEntry = nullptr;
+    QPushButton *AddEntry = nullptr;
+    QPushButton *RemoveEntry = nullptr;
+    QLabel *Headline = nullptr;
+    QLabel *EntryDate = nullptr;
+    platform::Canvas *Canvas3 = nullptr;
+    platform::Canvas *Canvas1 = nullptr;
+    platform::Canvas *Canvas4 = nullptr;
+    platform::Canvas *Canvas2 = nullptr;
+    platform::Canvas *savedBtn = nullptr;
+    platform::Canvas *savemeBtn = nullptr;
+    platform::Canvas *inspectorBtn = nullptr;
+    QPushButton *PublishBtn = nullptr;
+    QLabel *mastheadtext = nullptr;
+    QLabel *smalltext = nullptr;
+    QLabel *linktext = nullptr;
+    QFrame *Separator1 = nullptr;
+    platform::CheckBox *PodcastBtn = nullptr;
+    QLabel *moviename = nullptr;
+    QCheckBox *CheckBox1 = nullptr;
+    platform::CheckBox *useSidebar = nullptr;
+    QLabel *warningText = nullptr;
+    QLabel *sidebartext = nullptr;
+
+    platform::AnchorArea *content() const { return m_content; }
+
+    // ---- building and the window's own events ----
+    void Layout() override;
+    void CreateControls() override;
+    void CreateControls0();
+    void AddMenuHandlers() override;
+    void Event_Open() override;
+    void Event_EnableMenuItems() override;
+    bool Event_CancelClose() override;
+    void Event_Close() override;
+
+    // The File > Save item of the window's menu bar.
+    platform::MenuItem *FileSave() const;
+
+    // ---- entry list and editor ----
+    bool Blog_DragReorderRows(int newPosition, int parentRow);
+    void Blog_Open();
+    void Blog_Change();
+    void Blog_CellAction(int row, int column);
+    bool Blog_CellClick(int row, int column, int x, int y);
+    void BlogEntry_TextChange();
+    void BlogEntry_SelChange();
+    void AddEntry_Action();
+    void RemoveEntry_Action();
+    void updateEntry();
+    // Whether an entry is selected: the list has a selected row.
+    bool hasSelectedEntry() const;
+
+    // ---- picture wells ----
+    void Canvas1_Open();
+    void Canvas1_DropObject(const QString &file);
+    void Canvas2_Open();
+    void Canvas2_DropObject(const QString &file);
+    void drawMasthead();
+
+    // ---- document commands ----
+    void savedBtn_MouseUp(int x, int y);
+    bool savedBtn_MouseDown(int x, int y);
+    void savemeBtn_Open();
+    bool savemeBtn_MouseDown(int x, int y);
+    void savemeBtn_MouseUp(int x, int y);
+    void inspectorBtn_MouseUp(int x, int y);
+    bool inspectorBtn_MouseDown(int x, int y);
+    void PublishBtn_Action();
+    bool FileSave_Action();
+    bool FilePublish_Action();
+    bool FileOpen_Action();
+    bool FileNew_Action();
+    bool FileClose_Action();
+    bool ToolsInspector_Action();
+    bool ToolsGraphics_Action();
+    bool FileUpload_Action();
+
+    // ---- media attachment and tags ----
+    bool PodcastBtn_MouseUp(int x, int y);
+    bool PodcastBtn_MouseDown(int x, int y);
+    bool ToolsMovie_Action();
+    bool ToolsImage_Action();
+    bool ToolsLink_Action();
+    void makeMovie(const QString &file);
+    void makeImage(const QString &file);
+
+    // ---- styles, navigation, sidebar ----
+    void applyStyles();
+    void updateNavigation();
+    bool useSidebar_MouseDown(int x, int y);
+    bool useSidebar_MouseUp(int x, int y);
+
+    // ---- the document file ----
+    void saveBlog(const QString &file);
+    void openBlog(const QString &file);
+
+    // ---- blog state ----
+    void setToSave();
+    void clearBlog();
+
+    // ---- publishing and upload ----
+    void publishBlog();
+    void previewBlog(const QString &frontPage);
+    QString getTheDay(int weekday) const;
+    QString getTheMonth(int month) const;
+    void uploadBlog(const QString &frontPage);
+
+    // ---- the inspector palette ----
+    void speaktoinspector();
+    void loadLinks();
+
+private:
+    platform::AnchorArea *m_content = nullptr;
+};

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+namespace platform {
+
+// Paths are kept as absolute path texts; "" means no file.
+// An empty path, or one that names a folder, gives no file reference.
+QString fileFromPath(const QString &path);
+
+// True when the path text gives a file reference and that file exists.
+bool fileExists(const QString &path);
+
+// The last component of a path text ("" for "").
+QString fileName(const QString &path);
+
+} // namespace platform

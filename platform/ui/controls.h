@@ -1,0 +1,139 @@
+#pragma once
+
+#include "platform/ui/picture.h"
+
+#include <QCheckBox>
+#include <QFont>
+#include <QLabel>
+#include <QList>
+#include <QPointer>
+#include <QRect>
+#include <QSize>
+#include <QStringList>
+#include <QTreeWidget>
+#include <QWidget>
+
+#include <functional>
+
+namespace platform {
+
+// Edges whose distance to the window's edge a control keeps on resize.
+enum Lock : unsigned { LockLeft = 1, LockTop = 2, LockRight = 4, LockBottom = 8 };
+
+// Places controls at designed positions within a content area of a designed
+// size and moves or stretches them by their locked edges when it is resized.
+class AnchorArea : public QWidget {
+public:
+    AnchorArea(QSize designSize, QWidget *parent = nullptr);
+
+    // Adds a control at its designed geometry; later controls lie above earlier ones.
+    void place(QWidget *control, QRect designed, unsigned locks = LockLeft | LockTop);
+    QSize designSize() const { return m_design; }
+    QSize sizeHint() const override { return m_design; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    struct Placed {
+        QPointer<QWidget> control;
+        QRect designed;
+        unsigned locks;
+    };
+    QSize m_design;
+    QList<Placed> m_placed;
+};
+
+// A canvas: draws its backdrop picture from its top-left corner, reports mouse
+// presses and releases, and takes dropped files of the named file types.
+class Canvas : public QWidget {
+public:
+    explicit Canvas(QWidget *parent = nullptr);
+
+    void setBackdrop(Picture picture);
+    const Picture &backdrop() const { return m_backdrop; }
+
+    // Accept dropped files of the types a filter text names ("image/jpeg"); "" accepts none.
+    void acceptFileDrop(const QString &filter) { m_dropFilter = filter; }
+    QString dropFilter() const { return m_dropFilter; }
+
+    // MouseDown returns true to receive the MouseUp.
+    std::function<bool(int, int)> MouseDown;
+    std::function<void(int, int)> MouseUp;
+    // A dropped file's absolute path.
+    std::function<void(const QString &)> DropObject;
+    // Further drawing over the backdrop.
+    std::function<void(QPainter &)> Paint;
+    // Whether a drop may land now (a canvas may refuse for a while).
+    std::function<bool()> DropAllowed;
+
+    // Whether a drag carrying these paths would be taken.
+    bool acceptsDrop(const QStringList &paths) const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+private:
+    Picture m_backdrop;
+    QString m_dropFilter;
+    bool m_tracking = false;
+};
+
+// A check box that the program ticks itself: a click or the space bar runs
+// MouseUp, whose handler sets the state; the click alone does not toggle it.
+class CheckBox : public QCheckBox {
+public:
+    explicit CheckBox(const QString &caption, QWidget *parent = nullptr);
+
+    std::function<bool(int, int)> MouseDown;
+    std::function<bool(int, int)> MouseUp;
+
+protected:
+    void nextCheckState() override {}
+};
+
+// A list box of text rows with a fixed number of cells; columns without a
+// heading width hold hidden data.
+class ListBox : public QTreeWidget {
+public:
+    ListBox(const QStringList &headings, int visibleColumns, QWidget *parent = nullptr);
+
+    int rowCount() const { return topLevelItemCount(); }
+    int columnCount() const { return m_columns; }
+    // The selected row, or -1.
+    int listIndex() const;
+    void setListIndex(int row);
+
+    QString cell(int row, int column) const;
+    void setCell(int row, int column, const QString &text);
+    QStringList row(int row) const;
+
+    // Inserts a row at the index (0 puts it first) with its cells; returns the index.
+    int insertRow(int at, const QStringList &cells);
+    void addRow(const QStringList &cells);
+    void removeRow(int row);
+    void deleteAllRows();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void sizeColumns();
+    int m_columns;
+    int m_visible;
+};
+
+// Font helpers for designed controls: a family name and size in points
+// (0 = the platform's size); Mac family names are kept as given.
+QFont designFont(const QString &family, int pointSize, bool bold = false, bool italic = false);
+QFont systemFont(int pointSize = 0);
+QFont smallSystemFont();
+
+void setTextColor(QWidget *control, const QColor &color);
+
+} // namespace platform

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Shared by scripts/run and scripts/test: install what is missing, then configure and build.
+set -euo pipefail
+
+NUVARI_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+NUVARI_BUILD=${NUVARI_BUILD:-$NUVARI_ROOT/build}
+
+NUVARI_PACKAGES=(
+  qt6-base-dev libgl-dev cmake g++ pkg-config libgtest-dev libbenchmark-dev
+  libcurl4-openssl-dev libavformat-dev libavutil-dev python3-pyftpdlib
+  qtkeychain-qt6-dev libsecret-1-0 gnome-keyring dbus xvfb xauth fonts-dejavu-core
+)
+
+nuvari_install_missing() {
+  local missing=()
+  local p
+  for p in "${NUVARI_PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing missing packages: ${missing[*]}"
+  local sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo apt-get -o DPkg::Lock::Timeout=600 update -qq
+  $sudo apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+nuvari_build() {
+  cmake -S "$NUVARI_ROOT" -B "$NUVARI_BUILD" -DCMAKE_BUILD_TYPE="${NUVARI_BUILD_TYPE:-RelWithDebInfo}" >/dev/null
+  cmake --build "$NUVARI_BUILD" -j"$(nproc)"
+}
