@@ -1,0 +1,154 @@
+#include "app/ui/menubar1.h"
+#include "blog/ui/main.h"
+#include "support/ui_support.h"
+
+#include <QMenuBar>
+#include <QTest>
+
+namespace {
+
+using MainWindow = RunningApp;
+
+struct Expected {
+    int articleCount, articleLength;
+    const char *timeZone;
+    QColor bg;
+};
+
+void expectBlogState(Main *m, const Expected &e)
+{
+    EXPECT_EQ(m->articleCount, e.articleCount);
+    EXPECT_EQ(m->articleLength, e.articleLength);
+    EXPECT_EQ(m->timeZone, QString::fromLatin1(e.timeZone));
+    EXPECT_EQ(m->thebgColor, e.bg);
+    for (const QString *path : {&m->imagepath, &m->mastheadPath, &m->selectedEntry, &m->openedBlog,
+                                &m->blogmasthead, &m->selectedBlog, &m->publishedBlog, &m->domainpath,
+                                &m->domainuser, &m->domainpass})
+        EXPECT_TRUE(path->isEmpty());
+    EXPECT_EQ(m->linkString, QStringList(1, QString()));
+    EXPECT_EQ(m->fontBgColor.size(), 6);
+    EXPECT_EQ(m->Blog->rowCount(), 0);
+    EXPECT_EQ(m->windowTitle(), QStringLiteral("untitled"));
+    EXPECT_EQ(m->linktext->text(), QStringLiteral("untitled"));
+    EXPECT_FALSE(m->dataHasChanged);
+    EXPECT_TRUE(m->savedBtn->isVisible());
+    EXPECT_FALSE(m->savemeBtn->isVisible());
+}
+
+} // namespace
+
+TEST(MainWindowBuilt, startsFromTheCreationValues)
+{
+    // Before the window's Open event: a bare window object.
+    Main bare;
+    EXPECT_EQ(bare.articleCount, 0);
+    EXPECT_EQ(bare.articleLength, 0);
+    EXPECT_EQ(bare.thebgColor, QColor(0, 0, 0));
+    EXPECT_EQ(bare.fontBgColor, QStringList(6, QString()));
+    EXPECT_EQ(bare.linkString, QStringList(1, QString()));
+    EXPECT_TRUE(bare.timeZone.isEmpty());
+    EXPECT_FALSE(bare.dataHasChanged);
+}
+
+TEST_F(MainWindow, propertiesAfterOpenAndAfterAReset)
+{
+    Main *m = Main::instance();
+    expectBlogState(m, {5, 65, "GMT", QColor(255, 255, 255)});
+    EXPECT_FALSE(menuEnabled("FileSave"));
+
+    // Fill every property a reset touches, and those it keeps.
+    m->blogmasthead = m->domainpath = m->domainuser = m->domainpass = QStringLiteral("x");
+    m->imagepath = m->mastheadPath = m->selectedEntry = m->openedBlog = m->publishedBlog = QStringLiteral("/x");
+    m->selectedBlog = QStringLiteral("my blog");
+    m->setWindowTitle(m->selectedBlog);
+    m->articleCount = 12;
+    m->articleLength = 300;
+    m->timeZone = QStringLiteral("PST");
+    m->thebgColor = QColor(1, 2, 3);
+    m->sidebarStyleString = QStringLiteral("{font: bold 12px serif; color:RGB(1,2,3); text-align:left}");
+    m->sidebarSetting = QStringLiteral("on");
+    m->linkString = {QStringLiteral("Home,http://a"), QStringLiteral("About,http://b")};
+    m->fontBgColor = QStringList(6, QStringLiteral("1,2,3"));
+    m->editEntry = true;
+    m->prevEntryName = QStringLiteral("prev");
+    m->Blog->addRow({QStringLiteral("t"), QStringLiteral("d"), {}, {}, {}, {}});
+    m->setToSave();
+
+    m->clearBlog();
+    expectBlogState(m, {12, 65, "GMT", QColor(255, 255, 255)});
+    EXPECT_EQ(m->sidebarSetting, QStringLiteral("on"));
+    EXPECT_EQ(m->sidebarStyleString, QStringLiteral("{font: bold 12px serif; color:RGB(1,2,3); text-align:left}"));
+    EXPECT_EQ(m->fontBgColor.mid(0, 5), QStringList(5, QString()));
+    EXPECT_EQ(m->fontBgColor[5], QStringLiteral("1,2,3"));
+    EXPECT_TRUE(m->editEntry);
+    EXPECT_EQ(m->prevEntryName, QStringLiteral("prev"));
+}
+
+TEST_F(MainWindow, setToSaveSwapsTheIcons)
+{
+    Main *m = Main::instance();
+    m->setToSave();
+    EXPECT_TRUE(m->dataHasChanged);
+    EXPECT_FALSE(m->savedBtn->isVisible());
+    EXPECT_TRUE(m->savemeBtn->isVisible());
+    m->setToSave();
+    EXPECT_TRUE(m->savemeBtn->isVisible());
+}
+
+TEST_F(MainWindow, controlsSitAtTheirDesignedPlacesAndFollowTheirAnchors)
+{
+    Main *m = Main::instance();
+    EXPECT_EQ(m->content()->size(), QSize(720, 680));
+    EXPECT_EQ(m->menuBar()->actions().size(), 3);
+    struct Row {
+        QWidget *control;
+        QRect designed;
+        QRect grown; // after the content grows by 100 by 50
+    };
+    const Row rows[] = {
+        {m->Blog, {66, 0, 654, 114}, {66, 0, 754, 114}},
+        {m->BlogEntry, {178, 419, 518, 241}, {178, 419, 618, 291}},
+        {m->Headline, {178, 341, 522, 27}, {178, 341, 622, 27}},
+        {m->EntryDate, {178, 380, 522, 27}, {178, 380, 622, 27}},
+        {m->mastheadtext, {20, 584, 146, 52}, {20, 634, 146, 52}},
+        {m->smalltext, {20, 626, 100, 20}, {20, 676, 100, 20}},
+        {m->sidebartext, {20, 645, 100, 20}, {20, 695, 100, 20}},
+        {m->Canvas2, {5, 205, 710, 120}, {5, 205, 710, 120}},
+        {m->Canvas1, {29, 346, 128, 128}, {29, 346, 128, 128}},
+        {m->PublishBtn, {620, 126, 80, 20}, {620, 126, 80, 20}},
+        {m->savedBtn, {20, 14, 34, 34}, {20, 14, 34, 34}},
+        {m->inspectorBtn, {20, 60, 34, 34}, {20, 60, 34, 34}},
+        {m->useSidebar, {29, 486, 100, 20}, {29, 486, 100, 20}},
+        {m->warningText, {141, 126, 467, 20}, {141, 126, 467, 20}},
+    };
+    for (const Row &row : rows)
+        EXPECT_EQ(row.control->geometry(), row.designed) << row.control->objectName().toStdString();
+    m->content()->resize(820, 730);
+    for (const Row &row : rows)
+        EXPECT_EQ(row.control->geometry(), row.grown) << row.control->objectName().toStdString();
+
+    // Texts and states at creation.
+    EXPECT_EQ(m->warningText->text(),
+              QStringLiteral("Warning:  Lower the number of characters for the entries on the main blog page. "));
+    EXPECT_FALSE(m->warningText->isVisible());
+    EXPECT_FALSE(m->PodcastBtn->isEnabled());
+    EXPECT_FALSE(m->CheckBox1->isVisible());
+    EXPECT_EQ(m->PodcastBtn->text(), QStringLiteral("Movie"));
+    EXPECT_EQ(m->CheckBox1->text(), QStringLiteral("show controller"));
+    EXPECT_EQ(m->useSidebar->text(), QStringLiteral("Use Sidebar"));
+    EXPECT_EQ(m->Blog->headerItem()->text(0), QStringLiteral("Entry"));
+    EXPECT_EQ(m->Blog->headerItem()->text(1), QStringLiteral("Date"));
+    for (int c = 2; c < 6; ++c)
+        EXPECT_TRUE(m->Blog->isColumnHidden(c));
+    EXPECT_EQ(m->Headline->font().family(), QStringLiteral("Helvetica"));
+    EXPECT_EQ(m->BlogEntry->font().family(), QStringLiteral("Times New Roman"));
+}
+
+TEST_F(MainWindow, closingTheWindowEndsTheRun)
+{
+    Main *m = Main::instance();
+    m->Close();
+    EXPECT_FALSE(Main::isOpen());
+    EXPECT_TRUE(platform::isQuitting());
+    EXPECT_THROW(Main::instance(), platform::Quitting);
+}

@@ -1,0 +1,66 @@
+#include "support/ui_support.h"
+
+#include "app/ui/app.h"
+#include "app/ui/menubar1.h"
+#include "app/ui/resourcepicture.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+
+void RunningApp::SetUp()
+{
+    ResourcePicture::setResourcesFolder(QStringLiteral(NUVARI_RESOURCES));
+    Startup();
+    App::instance()->Event_Open();
+}
+
+void RunningApp::TearDown()
+{
+    App::shutdown();
+}
+
+void whenModal(std::function<void(QWidget *)> act)
+{
+    auto *timer = new QTimer;
+    auto attempts = std::make_shared<int>(0);
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, attempts, act] {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            timer->stop();
+            timer->deleteLater();
+            act(modal);
+            return;
+        }
+        if (++*attempts > 500) {
+            timer->stop();
+            timer->deleteLater();
+            ADD_FAILURE() << "no modal dialog appeared";
+        }
+    });
+    timer->start();
+}
+
+void flushDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+bool activate(QWidget *window)
+{
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return QTest::qWaitForWindowActive(window);
+}
+
+void chooseMenu(const char *name)
+{
+    MenuBar1::instance()->choose(QString::fromLatin1(name));
+}
+
+bool menuEnabled(const char *name)
+{
+    MenuBar1::instance()->updateEnabling();
+    return MenuBar1::instance()->item(QString::fromLatin1(name))->enabled();
+}
