@@ -5,6 +5,8 @@
 #include "app/ui/resourcepicture.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 
@@ -30,6 +32,17 @@ void whenModal(std::function<void(QWidget *)> act)
             timer->stop();
             timer->deleteLater();
             act(modal);
+            // A dialog that the action did not end would hang the test: end it.
+            QPointer<QWidget> left(modal);
+            QTimer::singleShot(5000, [left] {
+                if (left && left->isVisible() && QApplication::activeModalWidget() == left) {
+                    ADD_FAILURE() << "the dialog stayed open";
+                    if (auto *dialog = qobject_cast<QDialog *>(left.data()))
+                        dialog->done(QDialog::Rejected);
+                    else
+                        left->close();
+                }
+            });
             return;
         }
         if (++*attempts > 500) {

@@ -1,0 +1,46 @@
+#include "platform/background.h"
+#include "platform/files.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+TEST(PathTexts, anEmptyPathOrAFolderGivesNoFile)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("entry picture.jpg"));
+    QFile(file).open(QIODevice::WriteOnly);
+
+    EXPECT_EQ(platform::fileFromPath(QString()), QString());
+    EXPECT_EQ(platform::fileFromPath(dir.path()), QString());
+    EXPECT_EQ(platform::fileFromPath(file), file);
+    EXPECT_EQ(platform::fileFromPath(dir.path() + QStringLiteral("/./entry picture.jpg")), file);
+    EXPECT_TRUE(platform::fileExists(file));
+    EXPECT_FALSE(platform::fileExists(dir.filePath(QStringLiteral("gone.jpg"))));
+    EXPECT_FALSE(platform::fileExists(dir.path()));
+    EXPECT_FALSE(platform::fileExists(QString()));
+    EXPECT_EQ(platform::fileName(file), QStringLiteral("entry picture.jpg"));
+}
+
+TEST(BackgroundTask, letsPostedWorkRunOnlyEveryFewTensOfMilliseconds)
+{
+    int ran = 0;
+    QTimer::singleShot(0, [&] { ++ran; });
+    // A quick burst of passes runs nothing: the hook yields by time, not by pass.
+    for (int i = 0; i < 1000; ++i)
+        platform::backgroundTask();
+    EXPECT_EQ(ran, 0);
+
+    QElapsedTimer clock;
+    clock.start();
+    while (ran == 0 && clock.elapsed() < 2000)
+        platform::backgroundTask();
+    EXPECT_EQ(ran, 1);
+    EXPECT_LT(clock.elapsed(), 500);
+}

@@ -1,0 +1,54 @@
+#include "app/filetypes.h"
+#include "platform/ui/dialogs.h"
+#include "support/ui_support.h"
+
+#include <QDialog>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+// Goes to the file's folder and types its name, then Return.
+void typeIntoFileDialog(QWidget *modal, const QString &path)
+{
+    auto *dialog = qobject_cast<QFileDialog *>(modal);
+    ASSERT_NE(dialog, nullptr) << "a Qt file dialog, not the desktop's";
+    auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr);
+    dialog->setDirectory(QFileInfo(path).absolutePath());
+    name->clear();
+    QTest::keyClicks(name, QFileInfo(path).fileName());
+    QTest::keyClick(name, Qt::Key_Return);
+}
+} // namespace
+
+TEST(FileDialogs, theStandardFormsAreDrivenLikeAPersonWould)
+{
+    FileTypes::Initialize();
+    QTemporaryDir dir;
+    const QString picture = dir.filePath(QStringLiteral("masthead.jpg"));
+    QFile(picture).open(QIODevice::WriteOnly);
+
+    whenModal([&](QWidget *modal) { typeIntoFileDialog(modal, picture); });
+    EXPECT_EQ(platform::dialogs().openFile(QStringLiteral("image/jpeg")), picture);
+
+    const QString blog = dir.filePath(QStringLiteral("My Blog"));
+    whenModal([&](QWidget *modal) { typeIntoFileDialog(modal, blog); });
+    EXPECT_EQ(platform::dialogs().saveAs(QStringLiteral("Save blog as:"), QStringLiteral("untitled")), blog);
+
+    whenModal([](QWidget *modal) { static_cast<QDialog *>(modal)->reject(); });
+    EXPECT_EQ(platform::dialogs().openFile(QStringLiteral("TEXT")), QString());
+
+    whenModal([&](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->fileMode(), QFileDialog::Directory);
+        // Return in the name box would open the folder; choosing it is the button's job.
+        dialog->setDirectory(dir.path());
+        static_cast<QDialog *>(dialog)->accept();
+    });
+    EXPECT_EQ(platform::dialogs().selectFolder(QString()), QDir::cleanPath(dir.path()));
+}
