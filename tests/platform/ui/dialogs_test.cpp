@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QSignalSpy>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -18,7 +20,15 @@ void typeIntoFileDialog(QWidget *modal, const QString &path)
     ASSERT_NE(dialog, nullptr) << "a Qt file dialog, not the desktop's";
     auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
     ASSERT_NE(name, nullptr);
+    // The dialog reads a folder in the background and may rewrite the name box
+    // when it is done: let it finish before typing.
+    auto *model = dialog->findChild<QFileSystemModel *>();
+    ASSERT_NE(model, nullptr);
+    QSignalSpy loaded(model, &QFileSystemModel::directoryLoaded);
     dialog->setDirectory(QFileInfo(path).absolutePath());
+    loaded.wait(1000);
+    // The name completer's popup would take the Return when the machine is busy.
+    name->setCompleter(nullptr);
     name->clear();
     QTest::keyClicks(name, QFileInfo(path).fileName());
     QTest::keyClick(name, Qt::Key_Return);
