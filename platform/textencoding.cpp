@@ -2,6 +2,32 @@
 
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <QStringList>
+
+#include <langinfo.h>
+#include <locale.h>
+
+namespace {
+
+TextEncoding &systemDefaultOverride()
+{
+    static TextEncoding encoding;
+    return encoding;
+}
+
+// The character set of the user's locale, as the environment (LC_ALL,
+// LC_CTYPE, LANG) names it, without touching the program's own locale.
+QString localeCodeset()
+{
+    locale_t locale = newlocale(LC_CTYPE_MASK, "", locale_t(0));
+    if (!locale)
+        return {};
+    const QString codeset = QString::fromLatin1(nl_langinfo_l(CODESET, locale));
+    freelocale(locale);
+    return codeset;
+}
+
+} // namespace
 
 TextEncoding TextEncoding::fromName(const QString &internetName)
 {
@@ -14,6 +40,30 @@ TextEncoding TextEncoding::fromName(const QString &internetName)
     if (!probe.isValid())
         return {};
     return TextEncoding(name);
+}
+
+TextEncoding TextEncoding::systemDefault()
+{
+    if (systemDefaultOverride().isValid())
+        return systemDefaultOverride();
+    static const TextEncoding locale = fromLocaleCodeset(localeCodeset());
+    return locale;
+}
+
+void TextEncoding::setSystemDefault(const TextEncoding &encoding)
+{
+    systemDefaultOverride() = encoding;
+}
+
+TextEncoding TextEncoding::fromLocaleCodeset(const QString &codeset)
+{
+    static const QStringList asciiNames
+        = {QStringLiteral("ANSI_X3.4-1968"), QStringLiteral("ASCII"), QStringLiteral("US-ASCII")};
+    const TextEncoding utf8(QStringLiteral("UTF-8"));
+    if (asciiNames.contains(codeset, Qt::CaseInsensitive))
+        return utf8;
+    const TextEncoding encoding = fromName(codeset);
+    return encoding.isValid() ? encoding : utf8;
 }
 
 QByteArray TextEncoding::encode(const QString &text, bool *ok) const

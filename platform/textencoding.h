@@ -12,6 +12,15 @@ public:
     // The encoding of that internet name; no encoding when the name is unknown.
     static TextEncoding fromName(const QString &internetName);
 
+    // The system's default encoding: the locale's character set, where plain
+    // ASCII (as under LANG=C) counts as UTF-8.
+    static TextEncoding systemDefault();
+    // Puts another encoding in place of the locale's (tests); no encoding restores it.
+    static void setSystemDefault(const TextEncoding &encoding);
+    // The encoding a locale's character set name stands for ("ANSI_X3.4-1968",
+    // "UTF-8", "ISO-8859-1"); UTF-8 for ASCII and for a set Qt does not know.
+    static TextEncoding fromLocaleCodeset(const QString &codeset);
+
     bool isValid() const { return !m_name.isEmpty(); }
     QString internetName() const { return m_name; }
 

@@ -1,7 +1,9 @@
 #include "app/ui/app.h"
 
 #include "app/filetypes.h"
+#include "app/ui/aboutbox.h"
 #include "app/ui/menubar1.h"
+#include "app/ui/preferencespanel.h"
 #include "blog/ui/main.h"
 #include "platform/ui/menus.h"
 
@@ -69,13 +71,13 @@ bool App::FileNew_Action()
 
 bool App::ToolsAbout_Action()
 {
-    // AboutBox::instance()->Show();
+    AboutBox::instance()->Show();
     return false;
 }
 
 bool App::EditPreferences_Action()
 {
-    // PreferencesPanel::instance()->ShowModal();
+    PreferencesPanel::instance()->ShowModal();
     return false;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/textencoding.h"
 
+#include <QByteArray>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -35,7 +36,8 @@ public:
     // Preferences file.
     void readPrefs();
     void writePrefs();
-    QString encodeSysDefault(const QString &name);
+    // The text converted to the save encoding.
+    QByteArray encodeSysDefault(const QString &text);
 
     QTimer *dropTimer() const { return m_dropTimer; }
 

@@ -1,0 +1,75 @@
+#include "app/ui/aboutbox.h"
+
+#include "app/ui/designed.h"
+#include "app/ui/menubar1.h"
+#include "app/ui/resourcepicture.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+void AboutBox::Layout()
+{
+    setWindowTitle(QStringLiteral("About"));
+    // A close box, but neither minimise nor maximise, and a fixed size.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setFixedSize(284, 300);
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+void AboutBox::CreateControls()
+{
+    CreateControls0();
+}
+
+void AboutBox::CreateControls0()
+{
+    auto label = [&](const char *name, const QString &text, int size, QRect designed) {
+        auto *l = new QLabel(text);
+        placeDesigned(this, l, name, designed);
+        l->setFont(designedFont(size));
+        platform::setTextColor(l, Qt::black);
+        return l;
+    };
+
+    Canvas1 = new platform::Canvas;
+    placeDesigned(this, Canvas1, "Canvas1", {110, 24, 64, 64});
+    Canvas1->setBackdrop(ResourcePicture::blogicon64());
+
+    StaticText1 = label("StaticText1", QStringLiteral("Nuvari"), 15, {73, 112, 138, 20});
+    StaticText1->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+
+    StaticText2 = label("StaticText2", QStringLiteral("Version 1.2"), 11, {78, 132, 128, 40});
+    StaticText2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    StaticText2->setWordWrap(true);
+
+    platform::guard("Canvas1_Open", [this] { Canvas1_Open(); });
+    platform::guard("StaticText2_Open", [this] { StaticText2_Open(); });
+}
+
+void AboutBox::Canvas1_Open()
+{
+    // The icon is shared with every dialog; making it transparent again is harmless.
+    if (const platform::Picture &icon = Canvas1->backdrop())
+        platform::makeWhiteTransparent(*icon);
+}
+
+void AboutBox::StaticText2_Open()
+{
+}
+
+void AboutBox::AddMenuHandlers()
+{
+    menuHandlers().add(QStringLiteral("FileClose"), [this] { return FileClose_Action(); });
+}
+
+void AboutBox::Event_EnableMenuItems()
+{
+    MenuBar1::instance()->item(QStringLiteral("FileClose"))->setEnabled(true);
+}
+
+bool AboutBox::FileClose_Action()
+{
+    Close();
+    return false;
+}
