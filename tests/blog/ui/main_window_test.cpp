@@ -84,6 +84,20 @@ TEST_F(MainWindow, propertiesAfterOpenAndAfterAReset)
     EXPECT_EQ(m->prevEntryName, QStringLiteral("prev"));
 }
 
+TEST_F(MainWindow, bindsItsElevenMenuHandlersAndShowsItsPictures)
+{
+    Main *m = Main::instance();
+    for (const char *name : {"FileSave", "FilePublish", "FileOpen", "FileNew", "FileClose", "ToolsInspector",
+                             "ToolsGraphics", "FileUpload", "ToolsMovie", "ToolsImage", "ToolsLink"})
+        EXPECT_TRUE(m->menuHandlers().has(QString::fromLatin1(name))) << name;
+    for (const char *name : {"ToolsAbout", "EditPreferences", "FileQuit", "EditCopy"})
+        EXPECT_FALSE(m->menuHandlers().has(QString::fromLatin1(name))) << name;
+
+    for (platform::Canvas *canvas : {m->Canvas3, m->Canvas4, m->Canvas2, m->savedBtn, m->savemeBtn, m->inspectorBtn})
+        EXPECT_TRUE(canvas->backdrop()) << canvas->objectName().toStdString();
+    EXPECT_FALSE(m->Canvas1->backdrop());
+}
+
 TEST_F(MainWindow, setToSaveSwapsTheIcons)
 {
     Main *m = Main::instance();
