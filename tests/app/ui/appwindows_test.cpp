@@ -13,6 +13,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include "support/ui_support.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -24,29 +26,6 @@ TextEncoding named(const char *name)
     return TextEncoding::fromName(QString::fromLatin1(name));
 }
 
-// Runs `act` on the modal dialog once it is showing; fails if it never does.
-void whenModal(std::function<void(QWidget *)> act)
-{
-    auto *attempts = new int(0);
-    auto *timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [=] {
-        if (QWidget *modal = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            delete attempts;
-            act(modal);
-            return;
-        }
-        if (++*attempts > 300) {
-            timer->stop();
-            timer->deleteLater();
-            delete attempts;
-            ADD_FAILURE() << "no modal dialog appeared";
-        }
-    });
-    timer->start();
-}
 
 struct MessageLog : platform::Dialogs {
     QStringList messages;
