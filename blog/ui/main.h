@@ -95,7 +95,7 @@ public:
     platform::MenuItem *FileSave() const;
 
     // ---- entry list and editor ----
-    bool Blog_DragReorderRows(int newPosition, int parentRow);
+    bool Blog_DragReorderRows(int oldPosition, int newPosition);
     void Blog_Open();
     void Blog_Change();
     void Blog_CellAction(int row, int column);
@@ -107,6 +107,10 @@ public:
     void updateEntry();
     // Whether an entry is selected: the list has a selected row.
     bool hasSelectedEntry() const;
+    // EntryDate shows the long date a date text names, or nothing.
+    void showEntryDate(const QString &dateText);
+    // Puts a stored body text (lines ended by carriage returns) into BlogEntry.
+    void setBodyText(const QString &stored);
 
     // ---- picture wells ----
     void Canvas1_Open();
@@ -114,6 +118,9 @@ public:
     void Canvas2_Open();
     void Canvas2_DropObject(const QString &file);
     void drawMasthead();
+    // What a well shows for a path when the selection changes: emptyimage for
+    // "", nothing for a folder, missingpict for a missing file.
+    static platform::Picture listedPicture(const QString &path);
 
     // ---- document commands ----
     void savedBtn_MouseUp(int x, int y);

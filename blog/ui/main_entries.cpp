@@ -1,14 +1,203 @@
 #include "blog/ui/main.h"
 
+#include "app/ui/app.h"
+#include "app/ui/resourcepicture.h"
+#include "blog/ui/entrydialog.h"
+#include "blog/ui/removemsg.h"
+#include "platform/dates.h"
+#include "platform/files.h"
+
 // The entry list and the entry editor.
 
-bool Main::Blog_DragReorderRows(int, int) { return false; }
-void Main::Blog_Open() {}
-void Main::Blog_Change() {}
-void Main::Blog_CellAction(int, int) {}
-bool Main::Blog_CellClick(int, int, int, int) { return false; }
-void Main::BlogEntry_TextChange() {}
-void Main::BlogEntry_SelChange() {}
-void Main::AddEntry_Action() {}
-void Main::RemoveEntry_Action() {}
-void Main::updateEntry() {}
+namespace {
+
+// The stored body text ends its lines with carriage returns; the editor with line feeds.
+QString editorText(QString stored)
+{
+    stored.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    stored.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return stored;
+}
+
+QString storedText(const QTextEdit *editor)
+{
+    // The raw text keeps no-break spaces, which the plain text would turn into blanks.
+    QString text = editor->document()->toRawText();
+    for (QChar &c : text) {
+        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator || c == QLatin1Char('\n'))
+            c = QLatin1Char('\r');
+    }
+    return text;
+}
+
+void reloadPalette(Main *main)
+{
+    if (App *app = App::instance(); app && app->inspectorIsOpen)
+        main->speaktoinspector();
+}
+
+} // namespace
+
+void Main::showEntryDate(const QString &dateText)
+{
+    // A date that names no day shows nothing rather than another entry's date.
+    EntryDate->setText(platform::longDate(platform::parseDate(dateText)));
+}
+
+void Main::setBodyText(const QString &stored)
+{
+    BlogEntry->setPlainText(editorText(stored));
+}
+
+bool Main::Blog_DragReorderRows(int, int)
+{
+    setToSave();
+    return false;
+}
+
+void Main::Blog_Open()
+{
+    Blog->setColumnEditable(0, true);
+    Blog->setColumnEditable(1, true);
+    Blog->setRowsDraggable(true);
+    Blog->CellClick = [this](int row, int column, int x, int y) { return Blog_CellClick(row, column, x, y); };
+    Blog->CellAction = [this](int row, int column) { Blog_CellAction(row, column); };
+    Blog->DragReorderRows = [this](int from, int to) { return Blog_DragReorderRows(from, to); };
+    // The warning follows the insertion point as well as the selection, so it follows typing.
+    connect(BlogEntry, &QTextEdit::cursorPositionChanged, this,
+            [this] { platform::guard("BlogEntry_SelChange", [this] { BlogEntry_SelChange(); }); });
+}
+
+void Main::Blog_Change()
+{
+    const int i = Blog->listIndex();
+    if (i >= 0) {
+        selectedEntry = Blog->cell(i, 0);
+        Headline->setText(selectedEntry);
+        mastheadPath = Blog->cell(i, 4);
+        Canvas2->setBackdrop(listedPicture(mastheadPath));
+        showEntryDate(Blog->cell(i, 1));
+        imagepath = Blog->cell(i, 2);
+        Canvas1->setBackdrop(listedPicture(imagepath));
+        editEntry = false;
+        setBodyText(Blog->cell(i, 3));
+        editEntry = true;
+        const QString movie = Blog->cell(i, 5);
+        const bool hasMovie = platform::fileExists(movie);
+        PodcastBtn->setChecked(hasMovie);
+        moviename->setText(hasMovie ? platform::fileName(movie) : QString());
+        CheckBox1->setVisible(hasMovie);
+        PodcastBtn->setEnabled(true);
+    } else {
+        selectedEntry.clear();
+        Headline->clear();
+        EntryDate->clear();
+        imagepath.clear();
+        mastheadPath.clear();
+        editEntry = false;
+        BlogEntry->setPlainText(QStringLiteral("-no entry selected-"));
+        PodcastBtn->setChecked(false);
+        PodcastBtn->setEnabled(false);
+        moviename->clear();
+        CheckBox1->hide();
+        Canvas1->setBackdrop(nullptr);
+        if (!blogmasthead.isEmpty()) {
+            mastheadPath = blogmasthead;
+            Canvas2->setBackdrop(listedPicture(mastheadPath));
+        } else {
+            Canvas2->setBackdrop(ResourcePicture::emptyimage());
+        }
+    }
+    reloadPalette(this);
+}
+
+bool Main::Blog_CellClick(int row, int column, int, int)
+{
+    prevEntryName = Blog->cell(row, column);
+    // The click comes before the list moves the selection: the editor still
+    // belongs to the row selected until now.
+    updateEntry();
+    return false;
+}
+
+void Main::Blog_CellAction(int row, int column)
+{
+    const QString text = Blog->cell(row, column);
+    const bool changed = (column == 0 || column == 1) && text != prevEntryName;
+    // Edits start on the selected row; the editor shows no other row's title or date.
+    if (changed && row == Blog->listIndex()) {
+        if (column == 0) {
+            selectedEntry = text;
+            Headline->setText(text);
+        } else {
+            showEntryDate(text);
+        }
+    }
+    if (changed)
+        setToSave();
+    reloadPalette(this);
+    prevEntryName.clear();
+}
+
+void Main::BlogEntry_TextChange()
+{
+    if (!editEntry)
+        return;
+    setToSave();
+    updateEntry();
+}
+
+void Main::BlogEntry_SelChange()
+{
+    const qsizetype p = BlogEntry->document()->toRawText().indexOf(QLatin1Char('<')) + 1;
+    warningText->setVisible(p > 0 && p < articleLength);
+}
+
+void Main::AddEntry_Action()
+{
+    Entry::instance()->ShowModal();
+    // Cancel closes the dialog itself: no open dialog means no answer.
+    Entry *answered = Entry::openInstance();
+    if (!answered)
+        return;
+    if (answered->buttonpressed == QStringLiteral("OK")) {
+        const QString none;
+        Blog->insertRow(0, {answered->theTitle->text(), answered->theDate->text(), none, none, none, none});
+        setToSave();
+    }
+    answered->Close();
+}
+
+void Main::RemoveEntry_Action()
+{
+    if (!hasSelectedEntry())
+        return;
+    // The palette's link removal asks its own question in the same dialog.
+    RemoveMsg::instance()->StaticText5->setText(QStringLiteral("Remove this blog entry?"));
+    RemoveMsg::instance()->StaticText1->setText(
+        QStringLiteral("The selected blog entry will be removed from the list."));
+    RemoveMsg::instance()->ShowModal();
+    if (RemoveMsg::instance()->buttonpressed != QStringLiteral("OK"))
+        return;
+    const int i = Blog->listIndex();
+    if (i < 0)
+        return;
+    Blog->removeRow(i);
+    setToSave();
+}
+
+void Main::updateEntry()
+{
+    if (hasSelectedEntry()) {
+        const int i = Blog->listIndex();
+        Blog->setCell(i, 2, imagepath);
+        Blog->setCell(i, 3, storedText(BlogEntry));
+        Blog->setCell(i, 4, mastheadPath);
+    } else if (!mastheadPath.isEmpty()) {
+        // A picture dropped on the masthead well with no entry selected is the blog's masthead.
+        blogmasthead = mastheadPath;
+    } else {
+        mastheadPath = blogmasthead;
+    }
+    reloadPalette(this);
+}

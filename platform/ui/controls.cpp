@@ -4,6 +4,7 @@
 #include "platform/ui/handler.h"
 
 #include <QApplication>
+#include <QDrag>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -13,6 +14,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QSignalBlocker>
+#include <QStyledItemDelegate>
 #include <QUrl>
 
 namespace platform {
@@ -172,10 +175,40 @@ CheckBox::CheckBox(const QString &caption, QWidget *parent)
     });
 }
 
+// Opens editors only on the columns the list has made editable, and tells
+// the list which cell an editor belongs to.
+class ListBox::CellEditing : public QStyledItemDelegate {
+public:
+    explicit CellEditing(ListBox *list)
+        : QStyledItemDelegate(list)
+        , m_list(list)
+    {
+    }
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const override
+    {
+        if (!m_list->columnEditable(index.column()))
+            return nullptr;
+        QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+        m_list->m_editor = editor;
+        m_list->m_edited = QPersistentModelIndex(index);
+        return editor;
+    }
+
+private:
+    ListBox *m_list;
+};
+
+namespace {
+const QString kRowDragFormat = QStringLiteral("application/x-nuvari-listrow");
+}
+
 ListBox::ListBox(const QStringList &headings, int visibleColumns, QWidget *parent)
     : QTreeWidget(parent)
     , m_columns(int(headings.size()))
     , m_visible(visibleColumns)
+    , m_editable(int(headings.size()), false)
 {
     setColumnCount(m_columns);
     setHeaderLabels(headings);
@@ -189,14 +222,22 @@ ListBox::ListBox(const QStringList &headings, int visibleColumns, QWidget *paren
     for (int c = visibleColumns; c < m_columns; ++c)
         setColumnHidden(c, true);
     setAttribute(Qt::WA_MacShowFocusRect, false);
+    setItemDelegate(new CellEditing(this));
+    // Only the mouse starts an edit: the click that does so has already told
+    // CellClick which text the cell had.
+    setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::DoubleClicked);
+}
+
+QTreeWidgetItem *ListBox::selectedItem() const
+{
+    const QList<QTreeWidgetItem *> selected = selectedItems();
+    return selected.isEmpty() ? nullptr : selected.first();
 }
 
 int ListBox::listIndex() const
 {
-    const QList<QTreeWidgetItem *> selected = selectedItems();
-    if (selected.isEmpty())
-        return -1;
-    return indexOfTopLevelItem(selected.first());
+    const QTreeWidgetItem *item = selectedItem();
+    return item ? indexOfTopLevelItem(const_cast<QTreeWidgetItem *>(item)) : -1;
 }
 
 void ListBox::setListIndex(int row)
@@ -237,8 +278,12 @@ int ListBox::insertRow(int at, const QStringList &cells)
     auto *item = new QTreeWidgetItem;
     for (int c = 0; c < m_columns; ++c)
         item->setText(c, c < cells.size() ? cells.at(c) : QString());
-    item->setFlags(item->flags() | Qt::ItemIsDragEnabled);
+    // Rows are dropped between rows, never onto one (which would nest them).
+    item->setFlags((item->flags() | Qt::ItemIsDragEnabled | Qt::ItemIsEditable) & ~Qt::ItemIsDropEnabled);
     at = std::clamp(at, 0, rowCount());
+    // Qt reports a selection change when a row goes in above the selected
+    // one, although the same row stays selected.
+    const QSignalBlocker quiet(this);
     insertTopLevelItem(at, item);
     return at;
 }
@@ -250,12 +295,193 @@ void ListBox::addRow(const QStringList &cells)
 
 void ListBox::removeRow(int row)
 {
+    QTreeWidgetItem *item = topLevelItem(row);
+    if (!item)
+        throw std::out_of_range("list row out of range");
+    // Qt would select a neighbour of a removed current row: let go of it
+    // first, so that removing the selected row leaves none selected and
+    // removing another row leaves the selection as it was.
+    if (item->isSelected())
+        selectionModel()->setCurrentIndex({}, QItemSelectionModel::Clear);
+    else if (item == currentItem())
+        selectionModel()->setCurrentIndex({}, QItemSelectionModel::NoUpdate);
+    // From here the selected row stays selected, although Qt may report a change.
+    const QSignalBlocker quiet(this);
     delete takeTopLevelItem(row);
 }
 
 void ListBox::deleteAllRows()
 {
     clear();
+}
+
+void ListBox::setColumnEditable(int column, bool editable)
+{
+    if (column < 0 || column >= m_columns)
+        throw std::out_of_range("list column out of range");
+    m_editable[column] = editable;
+}
+
+bool ListBox::columnEditable(int column) const
+{
+    return column >= 0 && column < m_columns && m_editable.at(column);
+}
+
+void ListBox::setRowsDraggable(bool draggable)
+{
+    setDragEnabled(draggable);
+    setAcceptDrops(draggable);
+    setDropIndicatorShown(draggable);
+    setDragDropMode(draggable ? QAbstractItemView::InternalMove : QAbstractItemView::NoDragDrop);
+    setDefaultDropAction(Qt::MoveAction);
+}
+
+void ListBox::moveRow(int from, int to)
+{
+    QTreeWidgetItem *item = topLevelItem(from);
+    if (!item)
+        throw std::out_of_range("list row out of range");
+    to = std::clamp(to, 0, rowCount() - 1);
+    if (to == from)
+        return;
+    QTreeWidgetItem *selected = selectedItem();
+    // The same row is selected before and after: the selection does not change.
+    const QSignalBlocker quiet(this);
+    selectionModel()->setCurrentIndex({}, QItemSelectionModel::Clear);
+    insertTopLevelItem(to, takeTopLevelItem(from));
+    if (selected)
+        setCurrentItem(selected);
+}
+
+QMimeData *ListBox::rowDragData(int row) const
+{
+    auto *data = new QMimeData;
+    data->setData(kRowDragFormat, QStringLiteral("%1 %2 %3")
+                                      .arg(QCoreApplication::applicationPid())
+                                      .arg(quintptr(this))
+                                      .arg(row)
+                                      .toLatin1());
+    return data;
+}
+
+int ListBox::draggedRow(const QMimeData *data) const
+{
+    if (!data || !data->hasFormat(kRowDragFormat))
+        return -1;
+    const QStringList parts = QString::fromLatin1(data->data(kRowDragFormat)).split(QLatin1Char(' '));
+    if (parts.size() != 3 || parts.at(0).toLongLong() != QCoreApplication::applicationPid()
+        || parts.at(1).toULongLong() != quintptr(this))
+        return -1;
+    bool ok = false;
+    const int row = parts.at(2).toInt(&ok);
+    return ok && row >= 0 && row < rowCount() ? row : -1;
+}
+
+bool ListBox::raiseCellClick(QMouseEvent *event)
+{
+    const QPoint p = event->position().toPoint();
+    const QModelIndex index = indexAt(p);
+    if (!index.isValid() || !CellClick)
+        return false;
+    const QRect cellRect = visualRect(index);
+    return guard("CellClick", [&] {
+        return CellClick(index.row(), index.column(), p.x() - cellRect.left(), p.y() - cellRect.top());
+    });
+}
+
+void ListBox::mousePressEvent(QMouseEvent *event)
+{
+    if (raiseCellClick(event)) {
+        event->accept();
+        return;
+    }
+    QTreeWidget::mousePressEvent(event);
+}
+
+void ListBox::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // The second press of a double click arrives as a double click.
+    if (raiseCellClick(event)) {
+        event->accept();
+        return;
+    }
+    QTreeWidget::mouseDoubleClickEvent(event);
+}
+
+void ListBox::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    const QPersistentModelIndex edited = editor == m_editor ? m_edited : QPersistentModelIndex();
+    m_editor = nullptr;
+    m_edited = QPersistentModelIndex();
+    QTreeWidget::closeEditor(editor, hint);
+    if (edited.isValid() && CellAction)
+        guard("CellAction", [&] { CellAction(edited.row(), edited.column()); });
+}
+
+QStringList ListBox::mimeTypes() const
+{
+    return {kRowDragFormat};
+}
+
+void ListBox::startDrag(Qt::DropActions)
+{
+    const int from = listIndex();
+    if (from < 0)
+        return;
+    auto *drag = new QDrag(this);
+    drag->setMimeData(rowDragData(from));
+    drag->setPixmap(viewport()->grab(visualItemRect(topLevelItem(from))));
+    // The drop moves the row itself; what exec() answers changes nothing more.
+    drag->exec(Qt::MoveAction);
+}
+
+void ListBox::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (draggedRow(event->mimeData()) < 0) {
+        event->ignore();
+        return;
+    }
+    QTreeWidget::dragEnterEvent(event); // drop indicator and scrolling
+    event->setDropAction(Qt::MoveAction);
+    event->accept();
+}
+
+void ListBox::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (draggedRow(event->mimeData()) < 0) {
+        event->ignore();
+        return;
+    }
+    QTreeWidget::dragMoveEvent(event);
+    event->setDropAction(Qt::MoveAction);
+    event->accept();
+}
+
+void ListBox::dropEvent(QDropEvent *event)
+{
+    const int from = draggedRow(event->mimeData());
+    if (from < 0) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(Qt::MoveAction);
+    event->accept();
+    // Ends the drag's look (indicator, scrolling) as leaving the list does.
+    QDragLeaveEvent leave;
+    QTreeWidget::dragLeaveEvent(&leave);
+
+    // The row goes above the row under the pointer's upper half, below its
+    // lower half, and last below every row.
+    const QPoint p = event->position().toPoint();
+    const QModelIndex under = indexAt(p);
+    int before = rowCount();
+    if (under.isValid())
+        before = under.row() + (p.y() >= visualRect(under).center().y() ? 1 : 0);
+    const int to = before > from ? before - 1 : before;
+    const bool handled = DragReorderRows
+        && guard("DragReorderRows", [&] { return DragReorderRows(from, to); });
+    if (!handled)
+        moveRow(from, to);
 }
 
 void ListBox::resizeEvent(QResizeEvent *event)

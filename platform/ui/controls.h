@@ -6,6 +6,8 @@
 #include <QFont>
 #include <QLabel>
 #include <QList>
+#include <QMimeData>
+#include <QPersistentModelIndex>
 #include <QPointer>
 #include <QRect>
 #include <QSize>
@@ -98,7 +100,8 @@ protected:
 };
 
 // A list box of text rows with a fixed number of cells; columns without a
-// heading width hold hidden data.
+// heading width hold hidden data. At most one row is selected; every change of
+// the selection, by the user or by the program, raises itemSelectionChanged.
 class ListBox : public QTreeWidget {
 public:
     ListBox(const QStringList &headings, int visibleColumns, QWidget *parent = nullptr);
@@ -114,18 +117,55 @@ public:
     QStringList row(int row) const;
 
     // Inserts a row at the index (0 puts it first) with its cells; returns the index.
+    // The selected row stays selected.
     int insertRow(int at, const QStringList &cells);
     void addRow(const QStringList &cells);
+    // Removing the selected row leaves no row selected.
     void removeRow(int row);
     void deleteAllRows();
 
+    // In-place editing, by column: a click on a cell of the selected row, or a
+    // double click, opens an editor on it.
+    void setColumnEditable(int column, bool editable);
+    bool columnEditable(int column) const;
+    // Lets the user drag rows to new places.
+    void setRowsDraggable(bool draggable);
+    // Moves a row with all its cells; the selected row stays selected.
+    void moveRow(int from, int to);
+    // What a drag of the row carries; only this list takes it, as a move.
+    QMimeData *rowDragData(int row) const;
+
+    // A press in a cell (row, column, x and y within the cell), before the list
+    // selects the row or starts an edit; true keeps the list from doing either.
+    std::function<bool(int, int, int, int)> CellClick;
+    // An in-place edit of a cell (row, column) has ended; the cell holds the new text.
+    std::function<void(int, int)> CellAction;
+    // A dragged row was dropped (its old and new row); false lets the list move it.
+    std::function<bool(int, int)> DragReorderRows;
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
+    QStringList mimeTypes() const override;
+    void startDrag(Qt::DropActions supportedActions) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
+    class CellEditing;
     void sizeColumns();
+    bool raiseCellClick(QMouseEvent *event);
+    QTreeWidgetItem *selectedItem() const;
+    // The dragged row a drag carries when it comes from this list, else -1.
+    int draggedRow(const QMimeData *data) const;
     int m_columns;
     int m_visible;
+    QList<bool> m_editable;
+    QPointer<QWidget> m_editor;
+    QPersistentModelIndex m_edited;
 };
 
 // Font helpers for designed controls: a family name and size in points

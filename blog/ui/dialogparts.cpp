@@ -1,0 +1,61 @@
+#include "blog/ui/dialogparts.h"
+
+#include "app/ui/resourcepicture.h"
+
+namespace dialogparts {
+
+namespace {
+template <class Control>
+Control *placed(Control *control, const char *name, QRect place)
+{
+    control->setObjectName(QString::fromLatin1(name));
+    control->setGeometry(place);
+    return control;
+}
+} // namespace
+
+void frame(QWidget *dialog, QSize size, const QString &title)
+{
+    dialog->setWindowTitle(title);
+    dialog->resize(size);
+    dialog->setMinimumSize(64, 64);
+    dialog->setMaximumSize(32000, 32000);
+}
+
+platform::Canvas *icon(QWidget *dialog)
+{
+    auto *canvas = placed(new platform::Canvas(dialog), "Canvas1", {20, 14, 64, 64});
+    canvas->setBackdrop(ResourcePicture::blogicon64());
+    return canvas;
+}
+
+QLabel *label(QWidget *dialog, const char *name, const QString &text, QRect place, const QFont &font)
+{
+    auto *l = placed(new QLabel(text, dialog), name, place);
+    l->setFont(font);
+    l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    platform::setTextColor(l, Qt::black);
+    return l;
+}
+
+QLineEdit *field(QWidget *dialog, const char *name, QRect place)
+{
+    auto *f = placed(new QLineEdit(dialog), name, place);
+    f->setFont(platform::systemFont());
+    return f;
+}
+
+QPushButton *button(QWidget *dialog, const char *name, const QString &caption, QRect place)
+{
+    auto *b = placed(new QPushButton(caption, dialog), name, place);
+    b->setFont(platform::systemFont());
+    b->setAutoDefault(false);
+    return b;
+}
+
+void onClick(QPushButton *button, const char *handler, std::function<void()> action)
+{
+    platform::bind(button, &QPushButton::clicked, handler, [action = std::move(action)](bool) { action(); });
+}
+
+} // namespace dialogparts

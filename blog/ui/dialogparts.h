@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/ui/controls.h"
+#include "platform/ui/smalldialog.h"
+
+#include <QCloseEvent>
+#include <QFont>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+#include <functional>
+
+// The pieces the editor's small dialogs are built from: the frame, the icon,
+// labels, fields and buttons at their designed places. Controls are made in
+// the order of the calls, which is also their tab order.
+namespace dialogparts {
+
+void frame(QWidget *dialog, QSize size, const QString &title);
+// The program's icon, "Canvas1", at the top left.
+platform::Canvas *icon(QWidget *dialog);
+QLabel *label(QWidget *dialog, const char *name, const QString &text, QRect place, const QFont &font);
+QLineEdit *field(QWidget *dialog, const char *name, QRect place);
+QPushButton *button(QWidget *dialog, const char *name, const QString &caption, QRect place);
+// Binds a button's click to its Action handler.
+void onClick(QPushButton *button, const char *handler, std::function<void()> action);
+
+} // namespace dialogparts
+
+// A small dialog whose buttons hide it with an answer. Closing it by its close
+// box answers "Cancel", as its cancel button does, and keeps the instance, so
+// the caller never reads an empty answer or one left from an earlier use.
+template <class W>
+class AnsweringDialog : public platform::SmallDialog<W> {
+protected:
+    void closeEvent(QCloseEvent *event) override
+    {
+        if (event->spontaneous() && this->isVisible() && !platform::isQuitting()) {
+            event->ignore();
+            this->reject(); // presses the cancel button
+            return;
+        }
+        platform::SmallDialog<W>::closeEvent(event);
+    }
+    // Escape while the cancel button is hidden or disabled answers as it would.
+    void Escape() override { this->endWith(QStringLiteral("Cancel")); }
+};
