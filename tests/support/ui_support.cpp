@@ -5,6 +5,8 @@
 #include "app/ui/resourcepicture.h"
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QWindow>
 #include <QDialog>
 #include <QPointer>
 #include <QTest>
@@ -57,6 +59,13 @@ void whenModal(std::function<void(QWidget *)> act)
 void flushDeletes()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void clickCloseBox(QWidget *window)
+{
+    ASSERT_NE(window->windowHandle(), nullptr);
+    QCloseEvent close;
+    QCoreApplication::sendEvent(window->windowHandle(), &close);
 }
 
 bool activate(QWidget *window)

@@ -22,6 +22,9 @@ void whenModal(std::function<void(QWidget *)> act);
 // Processes deferred deletions, so closed windows are really gone.
 void flushDeletes();
 
+// What the window system sends when the user clicks the window's close box.
+void clickCloseBox(QWidget *window);
+
 // Makes the window active and waits until the platform says it is.
 bool activate(QWidget *window);
 

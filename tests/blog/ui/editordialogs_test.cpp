@@ -9,6 +9,8 @@
 #include <QTest>
 #include <QWindow>
 
+#include "support/ui_support.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -16,19 +18,6 @@
 #include <vector>
 
 namespace {
-
-void flushDeletes()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-// What the window system sends when the user clicks the window's close box.
-void clickCloseBox(QWidget *window)
-{
-    ASSERT_NE(window->windowHandle(), nullptr);
-    QCloseEvent close;
-    QCoreApplication::sendEvent(window->windowHandle(), &close);
-}
 
 template <class W>
 struct Case {

@@ -19,6 +19,8 @@
 #include <QUrl>
 #include <QWindow>
 
+#include "support/ui_support.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -26,35 +28,6 @@
 
 namespace {
 
-// Runs `act` on the modal dialog once it is showing; fails if it never does.
-void whenModal(std::function<void(QWidget *)> act)
-{
-    auto *attempts = new int(0);
-    auto *timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [=] {
-        if (QWidget *modal = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            delete attempts;
-            act(modal);
-            return;
-        }
-        if (++*attempts > 300) {
-            timer->stop();
-            timer->deleteLater();
-            delete attempts;
-            ADD_FAILURE() << "no modal dialog appeared";
-        }
-    });
-    timer->start();
-}
-
-void clickCloseBox(QWidget *window)
-{
-    QCloseEvent close;
-    QCoreApplication::sendEvent(window->windowHandle(), &close);
-}
 
 bool isColour(const platform::Picture &picture, QColor colour)
 {
