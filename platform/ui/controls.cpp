@@ -232,20 +232,34 @@ QStringList ListBox::row(int row) const
     return cells;
 }
 
-int ListBox::insertRow(int at, const QStringList &cells)
+QTreeWidgetItem *ListBox::makeRow(const QStringList &cells) const
 {
     auto *item = new QTreeWidgetItem;
     for (int c = 0; c < m_columns; ++c)
         item->setText(c, c < cells.size() ? cells.at(c) : QString());
     item->setFlags(item->flags() | Qt::ItemIsDragEnabled);
+    return item;
+}
+
+int ListBox::insertRow(int at, const QStringList &cells)
+{
     at = std::clamp(at, 0, rowCount());
-    insertTopLevelItem(at, item);
+    insertTopLevelItem(at, makeRow(cells));
     return at;
 }
 
 void ListBox::addRow(const QStringList &cells)
 {
     insertRow(rowCount(), cells);
+}
+
+void ListBox::addRows(const QList<QStringList> &rows)
+{
+    QList<QTreeWidgetItem *> items;
+    items.reserve(rows.size());
+    for (const QStringList &cells : rows)
+        items.append(makeRow(cells));
+    addTopLevelItems(items);
 }
 
 void ListBox::removeRow(int row)

@@ -116,6 +116,8 @@ public:
     // Inserts a row at the index (0 puts it first) with its cells; returns the index.
     int insertRow(int at, const QStringList &cells);
     void addRow(const QStringList &cells);
+    // Adds rows at the end in one step, fast for thousands of rows.
+    void addRows(const QList<QStringList> &rows);
     void removeRow(int row);
     void deleteAllRows();
 
@@ -123,6 +125,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    QTreeWidgetItem *makeRow(const QStringList &cells) const;
     void sizeColumns();
     int m_columns;
     int m_visible;
