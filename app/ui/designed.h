@@ -9,15 +9,10 @@
 // Helpers for the application's small windows, which are laid out to a design
 // of fixed pixel positions.
 
-// The system font at a designed text size. Designs measure text in points of
-// 1/72 inch, one point to a pixel of the design, so the size is taken in
-// pixels: Qt's points would come out a third larger than the controls drawn
-// around them.
+// The system font at a designed text size.
 inline QFont designedFont(int size)
 {
-    QFont font = platform::systemFont();
-    font.setPixelSize(size);
-    return font;
+    return platform::systemFont(size);
 }
 
 // Puts a control into the window under its name at its designed place.

@@ -86,7 +86,7 @@ void Main::setPreviewAlignment(QWidget *control, int alignment)
 int Main::previewTextSize(const QWidget *control)
 {
     const QVariant size = control->property(kTextSize);
-    return size.isValid() ? size.toInt() : control->font().pointSize();
+    return size.isValid() ? size.toInt() : control->font().pixelSize();
 }
 
 void Main::setPreviewTextSize(QWidget *control, int size)
@@ -95,7 +95,7 @@ void Main::setPreviewTextSize(QWidget *control, int size)
     QFont font = control->font();
     // Qt refuses a size of 0: such a control shows the application's own size.
     if (size > 0)
-        font.setPointSize(std::min(size, kLargestDrawnSize));
+        font.setPixelSize(std::min(size, kLargestDrawnSize));
     else if (QApplication::font().pointSizeF() > 0)
         font.setPointSizeF(QApplication::font().pointSizeF());
     control->setFont(font);

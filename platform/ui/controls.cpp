@@ -515,21 +515,21 @@ void ListBox::sizeColumns()
                                              : width / m_visible);
 }
 
-QFont designFont(const QString &family, int pointSize, bool bold, bool italic)
+QFont designFont(const QString &family, int size, bool bold, bool italic)
 {
     QFont font(family);
-    if (pointSize > 0)
-        font.setPointSize(pointSize);
+    if (size > 0)
+        font.setPixelSize(size);
     font.setBold(bold);
     font.setItalic(italic);
     return font;
 }
 
-QFont systemFont(int pointSize)
+QFont systemFont(int size)
 {
     QFont font = QApplication::font();
-    if (pointSize > 0)
-        font.setPointSize(pointSize);
+    if (size > 0)
+        font.setPixelSize(size);
     return font;
 }
 

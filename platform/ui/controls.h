@@ -171,10 +171,13 @@ private:
     QPersistentModelIndex m_edited;
 };
 
-// Font helpers for designed controls: a family name and size in points
-// (0 = the platform's size); Mac family names are kept as given.
-QFont designFont(const QString &family, int pointSize, bool bold = false, bool italic = false);
-QFont systemFont(int pointSize = 0);
+// Font helpers for designed controls: a family name and a text size (0 = the
+// platform's size); family names are kept as given, also where the desktop
+// draws another font. Designs measure text one point to a pixel, so sizes are
+// taken in pixels: Qt's points would come out a third larger than the
+// controls drawn around them.
+QFont designFont(const QString &family, int size, bool bold = false, bool italic = false);
+QFont systemFont(int size = 0);
 QFont smallSystemFont();
 
 void setTextColor(QWidget *control, const QColor &color);

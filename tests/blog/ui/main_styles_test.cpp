@@ -85,7 +85,7 @@ TEST_F(Previews, anEmptyStyleTakesItsDefault)
     EXPECT_EQ(previewOf(main->smalltext), (Preview {false, false, 13, helvetica, grey, 0}));
     EXPECT_EQ(previewOf(main->linktext), (Preview {true, false, 16, helvetica, grey, 0}));
     EXPECT_EQ(previewOf(main->sidebartext), (Preview {false, false, 13, helvetica, grey, 0}));
-    EXPECT_EQ(main->BlogEntry->font().pointSize(), 16);
+    EXPECT_EQ(main->BlogEntry->font().pixelSize(), 16);
     EXPECT_FALSE(main->dataHasChanged);
     EXPECT_TRUE(main->savemeBtn->isHidden());
 }
