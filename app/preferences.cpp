@@ -1,9 +1,10 @@
 #include "app/preferences.h"
 
+#include "platform/files.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace {
@@ -48,13 +49,7 @@ bool PreferencesFile::write(const QString &path, QString *error) const
     const QString parent = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(parent))
         return fail(QStringLiteral("The folder \u201c%1\u201d cannot be made.").arg(parent));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(file.errorString());
-    file.write(TextEncoding::systemDefault().encode(text()));
-    if (!file.commit())
-        return fail(file.errorString());
-    return true;
+    return platform::replaceFile(path, TextEncoding::systemDefault().encode(text()), error);
 }
 
 TextEncoding PreferencesFile::encodingOf(const QString &field)

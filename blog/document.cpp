@@ -1,9 +1,9 @@
 #include "blog/document.h"
 
 #include "platform/background.h"
+#include "platform/files.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace {
 
@@ -301,16 +301,5 @@ DocumentWrite writeDocumentFile(
     const QByteArray bytes = encodingOrUtf8(encoding).encode(text, &representable);
     if (!representable)
         return DocumentWrite::Unrepresentable;
-    // The old file is replaced only once the new one is whole on disk. The
-    // explicit flush matters: commit() does not notice a write that fails
-    // while it flushes (a full disk), and would put a cut-off file in place.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush()
-        || !file.commit()) {
-        if (reason)
-            *reason = file.errorString();
-        file.cancelWriting();
-        return DocumentWrite::Failed;
-    }
-    return DocumentWrite::Written;
+    return platform::replaceFile(path, bytes, reason) ? DocumentWrite::Written : DocumentWrite::Failed;
 }

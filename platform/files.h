@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 namespace platform {
@@ -13,5 +14,9 @@ bool fileExists(const QString &path);
 
 // The last component of a path text ("" for "").
 QString fileName(const QString &path);
+
+// Replaces a file with the bytes in one step: the old file stays whole until
+// the new one is complete on disk. False, with the reason, when that fails.
+bool replaceFile(const QString &path, const QByteArray &bytes, QString *reason = nullptr);
 
 } // namespace platform
