@@ -3,13 +3,24 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 
+#include <algorithm>
 #include <time.h>
 
 namespace platform {
 
+namespace detail {
+
+unsigned g_passesLeft = 1;
+
 namespace {
-constexpr long long kIntervalNs = 30'000'000;
-constexpr unsigned kPassesBetweenClockReads = 8;
+
+constexpr long long kYieldIntervalNs = 30'000'000;
+// The clock is read every pass while passes are slow, and less often (up to
+// every 256 passes) while they are fast; a slow pass after fast ones is seen
+// within that many passes.
+constexpr long long kFastNs = 1'000'000;
+constexpr long long kSlowNs = 8'000'000;
+constexpr unsigned kMaxStride = 256;
 
 long long coarseNow()
 {
@@ -19,22 +30,29 @@ long long coarseNow()
     clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
     return static_cast<long long>(ts.tv_sec) * 1'000'000'000LL + ts.tv_nsec;
 }
+
+unsigned g_stride = 1;
+long long g_lastRead = coarseNow();
+long long g_lastYield = g_lastRead;
+
 } // namespace
 
-void backgroundTask()
+void yieldIfDue()
 {
-    // A tight loop must not pay for a clock read on every pass; a small pass
-    // count keeps slow passes (a file copy each) from delaying repaints.
-    static unsigned passes = 0;
-    static long long lastYield = coarseNow();
-    if (++passes < kPassesBetweenClockReads)
-        return;
-    passes = 0;
-    if (coarseNow() - lastYield < kIntervalNs)
+    const long long now = coarseNow();
+    if (now - g_lastRead < kFastNs)
+        g_stride = std::min(g_stride * 2, kMaxStride);
+    else if (now - g_lastRead > kSlowNs)
+        g_stride = 1;
+    g_lastRead = now;
+    g_passesLeft = g_stride;
+    if (now - g_lastYield < kYieldIntervalNs)
         return;
     if (QCoreApplication::instance())
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    lastYield = coarseNow();
+    g_lastYield = g_lastRead = coarseNow();
 }
+
+} // namespace detail
 
 } // namespace platform
