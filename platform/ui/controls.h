@@ -86,8 +86,9 @@ private:
     bool m_tracking = false;
 };
 
-// A check box that the program ticks itself: a click or the space bar runs
-// MouseUp, whose handler sets the state; the click alone does not toggle it.
+// A check box that the program ticks itself: a click (released anywhere) or
+// the space bar runs MouseDown, then MouseUp, whose handler sets the state;
+// the click alone does not toggle it.
 class CheckBox : public QCheckBox {
 public:
     explicit CheckBox(const QString &caption, QWidget *parent = nullptr);
@@ -97,6 +98,12 @@ public:
 
 protected:
     void nextCheckState() override {}
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    bool m_tracking = false;
+    bool m_mouseClick = false;
 };
 
 // A list box of text rows with a fixed number of cells; columns without a

@@ -197,16 +197,21 @@ TEST_F(Previews, theSidebarBoxAndSettingChangeTogetherByMouseAndKeyboard)
         bool ticked;
         const char *setting;
     };
-    const Step steps[]
-        = {{"mouse", true, "on"}, {"mouse", false, "off"}, {"space", true, "on"}, {"space", false, "off"}};
+    const Step steps[] = {{"mouse", true, "on"}, {"mouse", false, "off"}, {"space", true, "on"},
+        {"space", false, "off"}, {"release elsewhere", true, "on"}};
     for (const Step &step : steps) {
         SCOPED_TRACE(step.how);
         main->clearBlog();
         ASSERT_FALSE(main->dataHasChanged);
-        if (QByteArray(step.how) == "mouse")
+        if (QByteArray(step.how) == "mouse") {
             QTest::mouseClick(main->useSidebar, Qt::LeftButton);
-        else
+        } else if (QByteArray(step.how) == "space") {
             QTest::keyClick(main->useSidebar, Qt::Key_Space);
+        } else {
+            // The release is the box's even when the pointer has left it.
+            QTest::mousePress(main->useSidebar, Qt::LeftButton);
+            QTest::mouseRelease(main->useSidebar, Qt::LeftButton, {}, QPoint(300, 200));
+        }
         EXPECT_EQ(main->useSidebar->isChecked(), step.ticked);
         EXPECT_EQ(main->sidebarSetting, QString::fromLatin1(step.setting));
         EXPECT_TRUE(main->dataHasChanged);
