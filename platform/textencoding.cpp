@@ -29,6 +29,8 @@ QString localeCodeset()
 
 } // namespace
 
+#include <algorithm>
+
 TextEncoding TextEncoding::fromName(const QString &internetName)
 {
     const QString name = internetName.trimmed();
@@ -75,8 +77,13 @@ QByteArray TextEncoding::encode(const QString &text, bool *ok) const
         return {};
     }
     QByteArray bytes = encoder.encode(text);
-    if (ok)
+    if (ok) {
         *ok = !encoder.hasError();
+        // Qt's own Latin-1 encoder writes "?" for a character it has no code
+        // for and does not report it; the others do.
+        if (*ok && QStringConverter::encodingForName(m_name.toLatin1().constData()) == QStringConverter::Latin1)
+            *ok = std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 256; });
+    }
     return bytes;
 }
 

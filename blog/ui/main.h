@@ -1,5 +1,6 @@
 #pragma once
 
+#include "blog/ftppassword.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/window.h"
 
@@ -151,13 +152,23 @@ public:
 
     // ---- styles, navigation, sidebar ----
     void applyStyles();
+    // A preview control's alignment (a label 0 left, 1 centre, 2 right; BlogEntry
+    // 1 left, 2 centre, 3 right) and text size (0 shows the control's default
+    // size), as applyStyles sets them and the palette reads them back.
+    int previewAlignment(const QWidget *control) const;
+    void setPreviewAlignment(QWidget *control, int alignment);
+    static int previewTextSize(const QWidget *control);
+    static void setPreviewTextSize(QWidget *control, int size);
     void updateNavigation();
     bool useSidebar_MouseDown(int x, int y);
     bool useSidebar_MouseUp(int x, int y);
 
     // ---- the document file ----
-    void saveBlog(const QString &file);
-    void openBlog(const QString &file);
+    // Each answers whether the blog was written or read.
+    bool saveBlog(const QString &file);
+    bool openBlog(const QString &file);
+    // Whether the file can be read as a blog document; otherwise why tells the user.
+    static bool isBlogDocument(const QString &file, QString *why = nullptr);
 
     // ---- blog state ----
     void setToSave();
@@ -176,4 +187,5 @@ public:
 
 private:
     platform::AnchorArea *m_content = nullptr;
+    FtpPasswordKeeper m_passwords;
 };

@@ -1,6 +1,220 @@
 #include "blog/ui/main.h"
 
+#include "app/ui/app.h"
+#include "app/ui/resourcepicture.h"
+#include "blog/document.h"
+#include "platform/background.h"
+#include "platform/files.h"
+#include "platform/ui/dialogs.h"
+
 // Writing and reading the blog document.
 
-void Main::saveBlog(const QString &) {}
-void Main::openBlog(const QString &) {}
+namespace {
+
+TextEncoding saveEncoding()
+{
+    return App::instance() ? App::instance()->saveTextEncoding : TextEncoding();
+}
+
+TextEncoding openEncoding()
+{
+    return App::instance() ? App::instance()->openTextEncoding : TextEncoding();
+}
+
+QString quoted(const QString &file)
+{
+    return u'\u201C' + platform::fileName(file) + u'\u201D';
+}
+
+// The blog's settings as the document holds them, without its rows. The
+// password never goes into the file: it lives in the credential store.
+BlogDocument settingsOf(const Main &window)
+{
+    BlogDocument blog;
+    blog.blogmasthead = window.blogmasthead;
+    blog.domainpath = window.domainpath;
+    blog.domainuser = window.domainuser;
+    blog.domainpass = window.domainpass;
+    blog.articleLength = window.articleLength;
+    blog.articleCount = window.articleCount;
+    blog.timeZone = window.timeZone;
+    blog.thebgColor = {window.thebgColor.red(), window.thebgColor.green(), window.thebgColor.blue()};
+    blog.mastStyleString = window.mastStyleString;
+    blog.bodyStyleString = window.bodyStyleString;
+    blog.titleStyleString = window.titleStyleString;
+    blog.dateStyleString = window.dateStyleString;
+    blog.smallStyleString = window.smallStyleString;
+    blog.linkStyleString = window.linkStyleString;
+    blog.linkColorString = window.linkColorString;
+    blog.sidebarStyleString = window.sidebarStyleString;
+    blog.sidebarSetting = window.sidebarSetting;
+    blog.fontBgColor = window.fontBgColor.mid(0, 5);
+    blog.linkString = window.linkString;
+    return blog;
+}
+
+void takeSettings(Main &window, const BlogDocument &blog)
+{
+    window.blogmasthead = blog.blogmasthead;
+    window.domainpath = blog.domainpath;
+    window.domainuser = blog.domainuser;
+    window.domainpass = blog.domainpass;
+    window.articleLength = blog.articleLength;
+    window.articleCount = blog.articleCount;
+    window.timeZone = blog.timeZone;
+    window.thebgColor = QColor(blog.thebgColor.red, blog.thebgColor.green, blog.thebgColor.blue);
+    window.mastStyleString = blog.mastStyleString;
+    window.bodyStyleString = blog.bodyStyleString;
+    window.titleStyleString = blog.titleStyleString;
+    window.dateStyleString = blog.dateStyleString;
+    window.smallStyleString = blog.smallStyleString;
+    window.linkStyleString = blog.linkStyleString;
+    window.linkColorString = blog.linkColorString;
+    window.sidebarStyleString = blog.sidebarStyleString;
+    window.sidebarSetting = blog.sidebarSetting;
+    for (qsizetype i = 0; i < blog.fontBgColor.size(); ++i) {
+        platform::backgroundTask();
+        if (i < window.fontBgColor.size())
+            window.fontBgColor[i] = blog.fontBgColor.at(i);
+    }
+    window.linkString = blog.linkString;
+}
+
+// Reads the file's text; false, with a message for the user, when it is no blog document.
+bool readBlogText(const QString &file, QString *text, QString *why)
+{
+    QString reason;
+    if (!readDocumentFile(file, openEncoding(), text, &reason)) {
+        *why = QStringLiteral("%1 cannot be read, so it cannot be opened as a blog document.\n\n%2")
+                   .arg(quoted(file), reason);
+        return false;
+    }
+    if (!isBlogDocumentText(*text)) {
+        *why = QStringLiteral("%1 is not a blog document, so it cannot be opened.").arg(quoted(file));
+        return false;
+    }
+    return true;
+}
+
+void tellPasswordStoreUnreachable(FtpPasswordKeeper &passwords)
+{
+    if (passwords.tellUnreachable())
+        platform::dialogs().message(QStringLiteral(
+            "The desktop's password store cannot be reached, so the FTP password cannot be remembered.\n\n"
+            "Nuvari keeps it until it quits, and never writes it into the blog document."));
+}
+
+} // namespace
+
+bool Main::isBlogDocument(const QString &file, QString *why)
+{
+    QString text;
+    QString reason;
+    if (!platform::fileExists(file)) {
+        reason = QStringLiteral("%1 cannot be found.").arg(quoted(file));
+    } else if (readBlogText(file, &text, &reason)) {
+        return true;
+    }
+    if (why)
+        *why = reason;
+    return false;
+}
+
+bool Main::saveBlog(const QString &file)
+{
+    // What is being typed belongs in the blog before it is written.
+    updateEntry();
+    QString target = file;
+    if (target.isEmpty()) {
+        target = platform::dialogs().saveAs(QStringLiteral("Save blog as:"), selectedBlog);
+        if (target.isEmpty())
+            return false;
+    }
+
+    BlogDocument blog = settingsOf(*this);
+    blog.domainpass.clear();
+    blog.rows.reserve(Blog->rowCount());
+    for (int r = 0; r < Blog->rowCount(); ++r) {
+        platform::backgroundTask();
+        blog.rows.append(Blog->row(r));
+    }
+    const TextEncoding encoding = saveEncoding();
+    QString reason;
+    switch (writeDocumentFile(target, writeBlogDocument(blog), encoding, &reason)) {
+    case DocumentWrite::Written:
+        break;
+    case DocumentWrite::Unrepresentable:
+        platform::dialogs().message(
+            QStringLiteral(
+                "The blog was not saved: it holds characters that the text encoding \u201C%1\u201D "
+                "cannot represent.\n\nChoose UTF-8 as the encoding for saving in Preferences, "
+                "then save again.")
+                .arg(encoding.isValid() ? encoding.internetName() : QStringLiteral("UTF-8")));
+        return false;
+    case DocumentWrite::Failed:
+        platform::dialogs().message(
+            QStringLiteral("The blog could not be saved to %1.\n\n%2").arg(quoted(target), reason));
+        return false;
+    }
+
+    // A file chosen in the dialog becomes the blog's only once it holds the blog.
+    if (file.isEmpty()) {
+        openedBlog = platform::fileFromPath(target);
+        selectedBlog = platform::fileName(target);
+        setWindowTitle(selectedBlog);
+    }
+    if (!m_passwords.keep(domainuser, domainpath, domainpass))
+        tellPasswordStoreUnreachable(m_passwords);
+    dataHasChanged = false;
+    savedBtn->show();
+    savemeBtn->hide();
+    Refresh();
+    return true;
+}
+
+bool Main::openBlog(const QString &file)
+{
+    if (!platform::fileExists(file))
+        return false;
+    QString text;
+    QString why;
+    if (!readBlogText(file, &text, &why)) {
+        platform::dialogs().message(why);
+        return false;
+    }
+    if (selectedBlog.isEmpty()) {
+        openedBlog = platform::fileFromPath(file);
+        selectedBlog = platform::fileName(file);
+        setWindowTitle(selectedBlog);
+    }
+
+    BlogDocument blog = settingsOf(*this);
+    const BlogDocumentReading reading = readBlogDocument(text, blog);
+    text.clear();
+    if (reading.masthead) {
+        const QString &masthead = *reading.masthead;
+        if (masthead.isEmpty())
+            Canvas2->setBackdrop(ResourcePicture::emptyimage());
+        else if (platform::fileExists(masthead))
+            Canvas2->setBackdrop(platform::loadPicture(masthead));
+        else
+            Canvas2->setBackdrop(ResourcePicture::missingpict());
+    }
+    takeSettings(*this, blog);
+    Blog->addRows(blog.rows);
+
+    // An older document holds its password, which moves to the store at the
+    // next save; otherwise the store has it. A blog without a user name or a
+    // domain most likely has no password: an unreachable store is not worth a word then.
+    const bool hasServer = !domainuser.isEmpty() || !domainpath.isEmpty();
+    if (domainpass.isEmpty() && !m_passwords.find(domainuser, domainpath, &domainpass) && hasServer)
+        tellPasswordStoreUnreachable(m_passwords);
+
+    updateNavigation();
+    BlogEntry->setPlainText(QStringLiteral("-no entry selected-"));
+    applyStyles();
+    if (App::instance() && App::instance()->inspectorIsOpen)
+        speaktoinspector();
+    dataHasChanged = false;
+    return true;
+}

@@ -1,8 +1,134 @@
 #include "blog/ui/main.h"
 
+#include "blog/elementstyle.h"
+#include "platform/background.h"
+
+#include <QApplication>
+#include <QTextDocument>
+#include <QTextOption>
+
+#include <algorithm>
+
 // Element style previews, the navigation preview and the sidebar setting.
 
-void Main::applyStyles() {}
-void Main::updateNavigation() {}
-bool Main::useSidebar_MouseDown(int, int) { return true; }
-bool Main::useSidebar_MouseUp(int, int) { return false; }
+namespace {
+
+const char *const kTextSize = "textSize";
+// A size beyond any screen's is drawn at this one; the control keeps the size it was given.
+constexpr int kLargestDrawnSize = 1000;
+
+// Brings one preview control into line with its element's style string; an
+// empty string first becomes the element's default. Returns the colour text.
+QString applyElementStyle(Main &window, PageElement element, QString &styleString, QWidget *control)
+{
+    if (styleString.isEmpty())
+        styleString = defaultStyleString(element);
+    const ElementStyle style = readElementStyle(styleString);
+    QFont font = control->font();
+    if (style.bold)
+        font.setBold(*style.bold);
+    if (style.italic)
+        font.setItalic(*style.italic);
+    if (!style.fontName.isEmpty())
+        font.setFamily(style.fontName);
+    control->setFont(font);
+    Main::setPreviewTextSize(control, style.size);
+    platform::setTextColor(control, QColor(style.color.red, style.color.green, style.color.blue));
+    if (style.alignment)
+        window.setPreviewAlignment(control, *style.alignment + (control == window.BlogEntry ? 1 : 0));
+    return style.colorText;
+}
+
+} // namespace
+
+void Main::applyStyles()
+{
+    applyElementStyle(*this, PageElement::Masthead, mastStyleString, mastheadtext);
+    useSidebar->setChecked(sidebarSetting == u"on");
+    applyElementStyle(*this, PageElement::Body, bodyStyleString, BlogEntry);
+    applyElementStyle(*this, PageElement::Title, titleStyleString, Headline);
+    applyElementStyle(*this, PageElement::Date, dateStyleString, EntryDate);
+    applyElementStyle(*this, PageElement::Small, smallStyleString, smalltext);
+    linkColorString
+        = ::linkColorString(applyElementStyle(*this, PageElement::Link, linkStyleString, linktext));
+    applyElementStyle(*this, PageElement::Sidebar, sidebarStyleString, sidebartext);
+}
+
+int Main::previewAlignment(const QWidget *control) const
+{
+    if (control == BlogEntry) {
+        const Qt::Alignment a = BlogEntry->document()->defaultTextOption().alignment();
+        return a & Qt::AlignHCenter ? 2 : a & Qt::AlignRight ? 3 : 1;
+    }
+    const auto *label = qobject_cast<const QLabel *>(control);
+    const Qt::Alignment a = label ? label->alignment() : Qt::AlignLeft;
+    return a & Qt::AlignHCenter ? 1 : a & Qt::AlignRight ? 2 : 0;
+}
+
+void Main::setPreviewAlignment(QWidget *control, int alignment)
+{
+    if (control == BlogEntry) {
+        QTextOption option = BlogEntry->document()->defaultTextOption();
+        option.setAlignment(alignment == 2 ? Qt::AlignHCenter
+                : alignment == 3           ? Qt::AlignRight
+                                           : Qt::AlignLeft);
+        BlogEntry->document()->setDefaultTextOption(option);
+        return;
+    }
+    if (auto *label = qobject_cast<QLabel *>(control)) {
+        const Qt::Alignment h = alignment == 1 ? Qt::AlignHCenter
+            : alignment == 2                   ? Qt::AlignRight
+                                               : Qt::AlignLeft;
+        label->setAlignment(h | (label->alignment() & Qt::AlignVertical_Mask));
+    }
+}
+
+int Main::previewTextSize(const QWidget *control)
+{
+    const QVariant size = control->property(kTextSize);
+    return size.isValid() ? size.toInt() : control->font().pointSize();
+}
+
+void Main::setPreviewTextSize(QWidget *control, int size)
+{
+    control->setProperty(kTextSize, size);
+    QFont font = control->font();
+    // Qt refuses a size of 0: such a control shows the application's own size.
+    if (size > 0)
+        font.setPointSize(std::min(size, kLargestDrawnSize));
+    else if (QApplication::font().pointSizeF() > 0)
+        font.setPointSizeF(QApplication::font().pointSizeF());
+    control->setFont(font);
+}
+
+void Main::updateNavigation()
+{
+    // Link labels and file names are shown as they are, never as markup.
+    linktext->setTextFormat(Qt::PlainText);
+    if (linkString.isEmpty() || linkString.first().isEmpty()) {
+        linktext->setText(selectedBlog);
+        return;
+    }
+    QString bar;
+    for (const QString &link : std::as_const(linkString)) {
+        platform::backgroundTask();
+        const qsizetype comma = link.indexOf(u',');
+        bar += comma < 0 ? link : link.left(comma);
+        bar += u"  ";
+    }
+    linktext->setText(bar);
+}
+
+bool Main::useSidebar_MouseDown(int, int)
+{
+    return true;
+}
+
+bool Main::useSidebar_MouseUp(int, int)
+{
+    const bool ticked = useSidebar->isChecked();
+    sidebarSetting = ticked ? QStringLiteral("off") : QStringLiteral("on");
+    useSidebar->setChecked(!ticked);
+    setToSave();
+    return false;
+}

@@ -273,24 +273,38 @@ QStringList ListBox::row(int row) const
     return cells;
 }
 
-int ListBox::insertRow(int at, const QStringList &cells)
+QTreeWidgetItem *ListBox::makeRow(const QStringList &cells) const
 {
     auto *item = new QTreeWidgetItem;
     for (int c = 0; c < m_columns; ++c)
         item->setText(c, c < cells.size() ? cells.at(c) : QString());
     // Rows are dropped between rows, never onto one (which would nest them).
     item->setFlags((item->flags() | Qt::ItemIsDragEnabled | Qt::ItemIsEditable) & ~Qt::ItemIsDropEnabled);
+    return item;
+}
+
+int ListBox::insertRow(int at, const QStringList &cells)
+{
     at = std::clamp(at, 0, rowCount());
     // Qt reports a selection change when a row goes in above the selected
     // one, although the same row stays selected.
     const QSignalBlocker quiet(this);
-    insertTopLevelItem(at, item);
+    insertTopLevelItem(at, makeRow(cells));
     return at;
 }
 
 void ListBox::addRow(const QStringList &cells)
 {
     insertRow(rowCount(), cells);
+}
+
+void ListBox::addRows(const QList<QStringList> &rows)
+{
+    QList<QTreeWidgetItem *> items;
+    items.reserve(rows.size());
+    for (const QStringList &cells : rows)
+        items.append(makeRow(cells));
+    addTopLevelItems(items);
 }
 
 void ListBox::removeRow(int row)

@@ -120,6 +120,8 @@ public:
     // The selected row stays selected.
     int insertRow(int at, const QStringList &cells);
     void addRow(const QStringList &cells);
+    // Adds rows at the end in one step, fast for thousands of rows.
+    void addRows(const QList<QStringList> &rows);
     // Removing the selected row leaves no row selected.
     void removeRow(int row);
     void deleteAllRows();
@@ -156,6 +158,7 @@ protected:
 
 private:
     class CellEditing;
+    QTreeWidgetItem *makeRow(const QStringList &cells) const;
     void sizeColumns();
     bool raiseCellClick(QMouseEvent *event);
     QTreeWidgetItem *selectedItem() const;
