@@ -80,20 +80,20 @@ void takeSettings(Main &window, const BlogDocument &blog)
     window.linkString = blog.linkString;
 }
 
-// Reads the file's text; false, with a message for the user, when it is no blog document.
-bool readBlogText(const QString &file, QString *text, QString *why)
+// Reads the file's text; false, with a message for the user, when it cannot be read.
+bool readText(const QString &file, QString *text, QString *why)
 {
     QString reason;
-    if (!readDocumentFile(file, openEncoding(), text, &reason)) {
-        *why = QStringLiteral("%1 cannot be read, so it cannot be opened as a blog document.\n\n%2")
-                   .arg(quoted(file), reason);
-        return false;
-    }
-    if (!isBlogDocumentText(*text)) {
-        *why = QStringLiteral("%1 is not a blog document, so it cannot be opened.").arg(quoted(file));
-        return false;
-    }
-    return true;
+    if (readDocumentFile(file, openEncoding(), text, &reason))
+        return true;
+    *why = QStringLiteral("%1 cannot be read, so it cannot be opened as a blog document.\n\n%2")
+               .arg(quoted(file), reason);
+    return false;
+}
+
+QString notABlogDocument(const QString &file)
+{
+    return QStringLiteral("%1 is not a blog document, so it cannot be opened.").arg(quoted(file));
 }
 
 void tellPasswordStoreUnreachable(FtpPasswordKeeper &passwords)
@@ -109,11 +109,11 @@ void tellPasswordStoreUnreachable(FtpPasswordKeeper &passwords)
 bool Main::isBlogDocument(const QString &file, QString *why)
 {
     QString text;
-    QString reason;
-    if (!platform::fileExists(file)) {
-        reason = QStringLiteral("%1 cannot be found.").arg(quoted(file));
-    } else if (readBlogText(file, &text, &reason)) {
-        return true;
+    QString reason = QStringLiteral("%1 cannot be found.").arg(quoted(file));
+    if (platform::fileExists(file) && readText(file, &text, &reason)) {
+        if (isBlogDocumentText(text))
+            return true;
+        reason = notABlogDocument(file);
     }
     if (why)
         *why = reason;
@@ -178,19 +178,23 @@ bool Main::openBlog(const QString &file)
         return false;
     QString text;
     QString why;
-    if (!readBlogText(file, &text, &why)) {
+    if (!readText(file, &text, &why)) {
         platform::dialogs().message(why);
         return false;
     }
+    BlogDocument blog = settingsOf(*this);
+    const BlogDocumentReading reading = readBlogDocument(text, blog);
+    text.clear();
+    if (!reading.prefsRecord) {
+        platform::dialogs().message(notABlogDocument(file));
+        return false;
+    }
+
     if (selectedBlog.isEmpty()) {
         openedBlog = platform::fileFromPath(file);
         selectedBlog = platform::fileName(file);
         setWindowTitle(selectedBlog);
     }
-
-    BlogDocument blog = settingsOf(*this);
-    const BlogDocumentReading reading = readBlogDocument(text, blog);
-    text.clear();
     if (reading.masthead) {
         const QString &masthead = *reading.masthead;
         if (masthead.isEmpty())
