@@ -47,8 +47,9 @@ struct EmptyStore : platform::PasswordStore {
 };
 
 // Answers the save question while it lives: with the button of that name
-// ("SaveBtn", "NoSaveBtn", "CancelBtn") or the close box; `nullptr` means no
-// question may come, and one that does fails the test and is cancelled.
+// ("SaveBtn", "NoSaveBtn", "CancelBtn"), the close box, or by closing the
+// dialog without an answer ("closed"); `nullptr` means no question may come,
+// and one that does fails the test and is cancelled.
 class SaveQuestion {
 public:
     explicit SaveQuestion(const char *how)
@@ -64,6 +65,8 @@ public:
                 ADD_FAILURE() << "a save question was asked";
             if (button == QLatin1String("close box"))
                 clickCloseBox(dialog);
+            else if (button == QLatin1String("closed"))
+                dialog->close();
             else
                 dialog->findChild<QPushButton *>(button)->click();
         });
@@ -201,6 +204,7 @@ TEST_F(DocumentCommands, newAsksAboutChangesAndResetsOnlyWhenTheyAreSettled)
         {"Don't Save", "NoSaveBtn", Writable, "", true, nullptr},
         {"Cancel", "CancelBtn", Writable, "", false, nullptr},
         {"close box", "close box", Writable, "", false, nullptr},
+        {"closed without an answer", "closed", Writable, "", false, nullptr},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
