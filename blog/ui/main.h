@@ -140,6 +140,14 @@ public:
     bool ToolsInspector_Action();
     bool ToolsGraphics_Action();
     bool FileUpload_Action();
+    // The save question, asked only while the blog has unsaved changes. The
+    // command that asks goes on unless the answer is Cancel; a "Save" that
+    // wrote nothing answers Cancel too.
+    enum class SaveAnswer { NoChanges, Saved, DontSave, Cancel };
+    SaveAnswer askToSave();
+    // Replaces the blog with the one in a blog document. Any other file, or
+    // one that cannot be read, is refused with a message and the blog kept.
+    void openDocument(const QString &file);
 
     // ---- media attachment and tags ----
     bool PodcastBtn_MouseUp(int x, int y);

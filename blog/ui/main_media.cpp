@@ -1,11 +1,14 @@
 #include "blog/ui/main.h"
 
 #include "blog/mediatags.h"
+#include "blog/ui/askdialog.h"
 #include "platform/files.h"
 #include "platform/moviesize.h"
 #include "platform/ui/dialogs.h"
 
+#include <QPointer>
 #include <QTextCursor>
+#include <QTextDocumentFragment>
 
 // Movie attachment and the link, image and movie tags.
 
@@ -71,7 +74,21 @@ bool Main::ToolsImage_Action()
 
 bool Main::ToolsLink_Action()
 {
-    // Asks for the URL through AskDialog, which is not built yet.
+    // Closing the dialog deletes it, so it is held where a deletion shows.
+    QPointer<AskDialog> ask = AskDialog::instance();
+    ask->EditField1->show();
+    ask->StaticText1->setText(QStringLiteral("Enter the URL for this link:"));
+    ask->ShowModal();
+    if (!ask)
+        return false;
+    const bool ok = ask->ButtonPressed == QLatin1String("OK");
+    const QString url = ask->EditField1->text();
+    ask->Close();
+    if (ok) {
+        QTextCursor cursor = BlogEntry->textCursor();
+        // toPlainText keeps the selection's line breaks, which selectedText would change.
+        cursor.insertText(mediatags::linkTag(url, cursor.selection().toPlainText()));
+    }
     return false;
 }
 

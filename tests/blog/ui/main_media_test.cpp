@@ -1,3 +1,4 @@
+#include "blog/ui/askdialog.h"
 #include "blog/ui/main.h"
 #include "platform/ui/dialogs.h"
 #include "support/ui_support.h"
@@ -226,4 +227,98 @@ TEST_F(MediaTools, soundGetsNoWidthAndAnUnreadableMovieNoTag)
     ASSERT_EQ(dialogs.messages.size(), 1);
     EXPECT_EQ(
         dialogs.messages[0], QStringLiteral("The file \"notamovie.mov\" could not be read as a movie."));
+}
+
+namespace {
+
+// Answers the link question by typing the URL and pressing OK.
+void typeUrl(const QString &url)
+{
+    whenModal([url](QWidget *dialog) {
+        auto *ask = dynamic_cast<AskDialog *>(dialog);
+        ASSERT_NE(ask, nullptr);
+        EXPECT_EQ(ask->StaticText1->text(), QStringLiteral("Enter the URL for this link:"));
+        EXPECT_TRUE(ask->EditField1->isVisible());
+        EXPECT_EQ(ask->EditField1->text(), QString()) << "each use starts with an empty field";
+        QTest::keyClicks(ask->EditField1, url);
+        ask->OKButton->click();
+    });
+}
+
+} // namespace
+
+TEST_F(MediaTools, theLinkToolPutsTheSelectionInsideAnAnchor)
+{
+    struct Case {
+        const char *name;
+        QString url;
+        int from, to; // the selection in "see more here"
+        QString result;
+    };
+    const QString text = QStringLiteral("see more\nhere");
+    const Case cases[] = {
+        {"a word", QStringLiteral("http://example.com/"), 4, 8,
+            QStringLiteral(R"(see <a href="http://example.com/">more</a>)" "\nhere")},
+        {"blanks", QStringLiteral("http://example.com/my page.html"), 4, 8,
+            QStringLiteral(R"(see <a href="http://example.com/my page.html">more</a>)" "\nhere")},
+        {"quotes", QStringLiteral(R"(http://x.org/"a" onclick="b)"), 4, 8,
+            QStringLiteral(R"(see <a href="http://x.org/&quot;a&quot; onclick=&quot;b">more</a>)" "\nhere")},
+        {"ampersands and brackets", QStringLiteral("http://x.org/?a=1&b=<2>"), 4, 8,
+            QStringLiteral(R"(see <a href="http://x.org/?a=1&amp;b=&lt;2&gt;">more</a>)" "\nhere")},
+        {"across a line break", QStringLiteral("u"), 4, 13,
+            QStringLiteral("see <a href=\"u\">more\nhere</a>")},
+        {"nothing selected", QStringLiteral("u"), 3, 3, QStringLiteral("see<a href=\"u\"></a> more\nhere")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        editorHolds(text, c.from, c.to);
+        typeUrl(c.url);
+        chooseMenu("ToolsLink");
+        EXPECT_EQ(m->BlogEntry->toPlainText(), c.result);
+        flushDeletes();
+        EXPECT_FALSE(AskDialog::isOpen()) << "the dialog is closed after use";
+    }
+}
+
+TEST_F(MediaTools, theLinkToolInsertsNothingWithoutAUrl)
+{
+    struct Case {
+        const char *name;
+        std::function<void(AskDialog *)> act;
+    };
+    const Case cases[] = {
+        {"OK with the field empty", [](AskDialog *d) { d->OKButton->click(); }},
+        {"Cancel", [](AskDialog *d) {
+             QTest::keyClicks(d->EditField1, QStringLiteral("http://example.com"));
+             d->CancelButton->click();
+         }},
+        {"close box", [](AskDialog *d) {
+             QTest::keyClicks(d->EditField1, QStringLiteral("http://example.com"));
+             clickCloseBox(d);
+         }},
+        {"Escape", [](AskDialog *d) { QTest::keyClick(d->EditField1, Qt::Key_Escape); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        editorHolds(QStringLiteral("keep me"), 0, 4);
+        QSignalSpy changes(m->BlogEntry, &QTextEdit::textChanged);
+        whenModal([&c](QWidget *dialog) { c.act(dynamic_cast<AskDialog *>(dialog)); });
+        chooseMenu("ToolsLink");
+        EXPECT_EQ(m->BlogEntry->toPlainText(), QStringLiteral("keep me"));
+        EXPECT_EQ(changes.count(), 0);
+        flushDeletes();
+        EXPECT_FALSE(AskDialog::isOpen());
+    }
+}
+
+TEST_F(MediaTools, aLinkIntoTheSelectedEntryIsStoredInItsRow)
+{
+    selectEntry(QStringLiteral("Holiday"));
+    QTextCursor cursor = m->BlogEntry->textCursor();
+    cursor.movePosition(QTextCursor::End);
+    m->BlogEntry->setTextCursor(cursor);
+    typeUrl(QStringLiteral("http://example.com"));
+    chooseMenu("ToolsLink");
+    EXPECT_EQ(m->Blog->cell(0, 3), QStringLiteral(R"(body<a href="http://example.com"></a>)"));
+    EXPECT_TRUE(m->dataHasChanged);
 }

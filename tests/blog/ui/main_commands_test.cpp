@@ -1,0 +1,565 @@
+#include "app/ui/app.h"
+#include "blog/document.h"
+#include "blog/ui/main.h"
+#include "blog/ui/savemsg.h"
+#include "platform/passwordstore.h"
+#include "platform/ui/dialogs.h"
+#include "support/ui_support.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+// File dialogs and messages that answer from a script and remember what they were asked.
+struct ScriptedDialogs : platform::Dialogs {
+    QStringList openAnswers;
+    QString saveAsAnswer;
+    QStringList filtersAsked;
+    int saveAsAsked = 0;
+    QStringList messages;
+
+    QString openFile(const QString &filter) override
+    {
+        filtersAsked << filter;
+        return openAnswers.isEmpty() ? QString() : openAnswers.takeFirst();
+    }
+    QString saveAs(const QString &, const QString &) override
+    {
+        ++saveAsAsked;
+        return saveAsAnswer;
+    }
+    void message(const QString &text) override { messages << text; }
+};
+
+// A credential store that holds nothing, so that no test needs the desktop's.
+struct EmptyStore : platform::PasswordStore {
+    Result read(const QString &, QString *) override { return Result::NotFound; }
+    Result write(const QString &, const QString &) override { return Result::Done; }
+    Result remove(const QString &) override { return Result::Done; }
+};
+
+// Answers the save question while it lives: with the button of that name
+// ("SaveBtn", "NoSaveBtn", "CancelBtn"), the close box, or by closing the
+// dialog without an answer ("closed"); `nullptr` means no question may come,
+// and one that does fails the test and is cancelled.
+class SaveQuestion {
+public:
+    explicit SaveQuestion(const char *how)
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this, how] {
+            QWidget *dialog = QApplication::activeModalWidget();
+            if (!dialog)
+                return;
+            ++asked;
+            EXPECT_EQ(dialog->objectName(), QStringLiteral("SaveMsg"));
+            const QString button = how ? QString::fromLatin1(how) : QStringLiteral("CancelBtn");
+            if (!how)
+                ADD_FAILURE() << "a save question was asked";
+            if (button == QLatin1String("close box"))
+                clickCloseBox(dialog);
+            else if (button == QLatin1String("closed"))
+                dialog->close();
+            else
+                dialog->findChild<QPushButton *>(button)->click();
+        });
+        m_timer.start(5);
+    }
+    int asked = 0;
+
+private:
+    QTimer m_timer;
+};
+
+// One way of giving a command, named for the failure message.
+struct Way {
+    const char *name;
+    std::function<void(Main *)> run;
+};
+
+class DocumentCommands : public RunningApp {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        platform::setDialogs(&dialogs);
+        platform::setPasswordStore(&store);
+        start();
+    }
+    void TearDown() override
+    {
+        RunningApp::TearDown();
+        platform::setPasswordStore(nullptr);
+        platform::setDialogs(nullptr);
+    }
+    void start()
+    {
+        RunningApp::SetUp();
+        m = Main::instance();
+        ASSERT_TRUE(activate(m));
+    }
+    // After a close that ended the run, the next case starts the program again.
+    void restart()
+    {
+        App::shutdown();
+        start();
+    }
+
+    QString path(const QString &name) const { return dir.filePath(name); }
+
+    // A blog document of one entry, written by the program's own writer.
+    QString blogFile(const QString &name, const QString &title)
+    {
+        BlogDocument blog;
+        blog.rows = {{title, QStringLiteral("12/14/2025"), {}, QStringLiteral("Hello"), {}, {}}};
+        blog.articleCount = 7;
+        blog.articleLength = 120;
+        blog.timeZone = QStringLiteral("PST");
+        const QString file = path(name);
+        EXPECT_EQ(writeDocumentFile(file, writeBlogDocument(blog), TextEncoding()), DocumentWrite::Written);
+        return file;
+    }
+    QString textFile(const QString &name, const QByteArray &bytes)
+    {
+        QFile file(path(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+        return file.fileName();
+    }
+    static QByteArray contents(const QString &file)
+    {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    // The window holds one entry, "Draft", changed or clean.
+    void draft(bool changed)
+    {
+        m->clearBlog();
+        m->Blog->addRow(
+            {QStringLiteral("Draft"), QStringLiteral("1/2/2025"), {}, QStringLiteral("text"), {}, {}});
+        if (changed)
+            m->setToSave();
+    }
+    QStringList titles() const
+    {
+        QStringList result;
+        for (int r = 0; r < m->Blog->rowCount(); ++r)
+            result << m->Blog->cell(r, 0);
+        return result;
+    }
+    void expectDraftKept(bool changed = true)
+    {
+        EXPECT_EQ(titles(), QStringList {QStringLiteral("Draft")});
+        EXPECT_EQ(m->dataHasChanged, changed);
+        EXPECT_EQ(m->savemeBtn->isHidden(), !changed);
+    }
+    void expectOpened(const QString &file, const QString &title)
+    {
+        EXPECT_EQ(titles(), QStringList {title});
+        EXPECT_EQ(m->openedBlog, file);
+        EXPECT_EQ(m->windowTitle(), QFileInfo(file).fileName());
+        EXPECT_EQ(m->articleCount, 7);
+        EXPECT_FALSE(m->dataHasChanged);
+        EXPECT_FALSE(m->savedBtn->isHidden());
+    }
+    // Every use of the save question ends with the question closed.
+    static void expectNoQuestionLeft()
+    {
+        flushDeletes();
+        EXPECT_FALSE(SaveMsg::isOpen());
+    }
+
+    QTemporaryDir dir;
+    ScriptedDialogs dialogs;
+    EmptyStore store;
+    Main *m = nullptr;
+};
+
+} // namespace
+
+TEST_F(DocumentCommands, newAsksAboutChangesAndResetsOnlyWhenTheyAreSettled)
+{
+    enum File { NoFile, Writable, Unwritable };
+    struct Case {
+        const char *name;
+        const char *answer; // nullptr: a clean blog, no question
+        File file;
+        const char *saveAs; // the save-as dialog's answer; "" cancels it
+        bool reset;
+        const char *writtenTo; // where the blog lands, or nullptr
+    };
+    const Case cases[] = {
+        {"clean", nullptr, Writable, "", true, nullptr},
+        {"Save to its file", "SaveBtn", Writable, "", true, "blog"},
+        {"Save, named in the save-as dialog", "SaveBtn", NoFile, "named", true, "named"},
+        {"Save, save-as dialog cancelled", "SaveBtn", NoFile, "", false, nullptr},
+        {"Save, the write fails", "SaveBtn", Unwritable, "", false, nullptr},
+        {"Don't Save", "NoSaveBtn", Writable, "", true, nullptr},
+        {"Cancel", "CancelBtn", Writable, "", false, nullptr},
+        {"close box", "close box", Writable, "", false, nullptr},
+        {"closed without an answer", "closed", Writable, "", false, nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char *name : {"blog", "named"})
+            QFile::remove(path(QString::fromLatin1(name)));
+        draft(c.answer != nullptr);
+        const QString file = c.file == Writable ? path(QStringLiteral("blog"))
+            : c.file == Unwritable              ? path(QStringLiteral("gone/blog"))
+                                                : QString();
+        m->openedBlog = file;
+        dialogs.saveAsAnswer = *c.saveAs ? path(QString::fromLatin1(c.saveAs)) : QString();
+        dialogs.messages.clear();
+        {
+            SaveQuestion question(c.answer);
+            chooseMenu("FileNew");
+            EXPECT_EQ(question.asked, c.answer ? 1 : 0);
+        }
+        expectNoQuestionLeft();
+
+        if (c.reset) {
+            EXPECT_EQ(m->Blog->rowCount(), 0);
+            EXPECT_EQ(m->openedBlog, QString());
+            EXPECT_EQ(m->windowTitle(), QStringLiteral("untitled"));
+            EXPECT_FALSE(m->dataHasChanged);
+            EXPECT_FALSE(m->savedBtn->isHidden());
+        } else {
+            expectDraftKept();
+            EXPECT_EQ(m->openedBlog, file);
+        }
+        if (c.writtenTo)
+            EXPECT_TRUE(contents(path(QString::fromLatin1(c.writtenTo))).contains("Draft"));
+        else
+            EXPECT_FALSE(
+                QFile::exists(path(QStringLiteral("blog"))) || QFile::exists(path(QStringLiteral("named"))));
+        EXPECT_EQ(dialogs.messages.size(), c.file == Unwritable ? 1 : 0);
+    }
+}
+
+TEST_F(DocumentCommands, newKeepsTheEntryCountAndTheSidebarSetting)
+{
+    const QString sidebarStyle = QStringLiteral("{font: bold 14 serif; color:RGB(1,2,3); text-align:right}");
+    m->articleCount = 9;
+    m->articleLength = 300;
+    m->timeZone = QStringLiteral("EST");
+    m->thebgColor = QColor(10, 20, 30);
+    m->sidebarStyleString = sidebarStyle;
+    m->sidebarSetting = QStringLiteral("on");
+    m->linkString = {QStringLiteral("Home,http://example.com")};
+    m->setToSave();
+    {
+        SaveQuestion question("NoSaveBtn");
+        chooseMenu("FileNew");
+    }
+    EXPECT_EQ(m->articleCount, 9);
+    EXPECT_EQ(m->sidebarStyleString, sidebarStyle);
+    EXPECT_EQ(m->sidebarSetting, QStringLiteral("on"));
+    EXPECT_TRUE(m->useSidebar->isChecked());
+    EXPECT_EQ(m->articleLength, 65);
+    EXPECT_EQ(m->timeZone, QStringLiteral("GMT"));
+    EXPECT_EQ(m->thebgColor, QColor(255, 255, 255));
+    EXPECT_EQ(m->linkString, QStringList {QString()});
+    EXPECT_EQ(m->linktext->text(), QStringLiteral("untitled"));
+}
+
+TEST_F(DocumentCommands, openAsksFirstThenOpensTheChosenBlog)
+{
+    const QString travels = blogFile(QStringLiteral("Travels"), QStringLiteral("Lisbon"));
+
+    // Don't Save, then no file chosen: the blog stays with its changes.
+    draft(true);
+    {
+        SaveQuestion question("NoSaveBtn");
+        chooseMenu("FileOpen");
+        EXPECT_EQ(question.asked, 1);
+    }
+    EXPECT_EQ(dialogs.filtersAsked, QStringList {QStringLiteral("TEXT")});
+    expectDraftKept();
+
+    // A save that wrote nothing stops the command before the file is asked for.
+    dialogs.filtersAsked.clear();
+    dialogs.openAnswers = {travels};
+    {
+        SaveQuestion question("SaveBtn");
+        chooseMenu("FileOpen");
+    }
+    EXPECT_EQ(dialogs.saveAsAsked, 1);
+    EXPECT_TRUE(dialogs.filtersAsked.isEmpty());
+    expectDraftKept();
+
+    {
+        SaveQuestion question("CancelBtn");
+        chooseMenu("FileOpen");
+    }
+    EXPECT_TRUE(dialogs.filtersAsked.isEmpty());
+    expectDraftKept();
+
+    {
+        SaveQuestion question("NoSaveBtn");
+        chooseMenu("FileOpen");
+    }
+    expectOpened(travels, QStringLiteral("Lisbon"));
+    EXPECT_EQ(m->timeZone, QStringLiteral("PST"));
+    expectNoQuestionLeft();
+
+    // Saved to its file first, then replaced.
+    const QString travelsCopy = path(QStringLiteral("Travels copy"));
+    ASSERT_TRUE(QFile::copy(travels, travelsCopy));
+    m->Blog->setCell(0, 0, QStringLiteral("Porto"));
+    m->setToSave();
+    dialogs.openAnswers = {travelsCopy};
+    {
+        SaveQuestion question("SaveBtn");
+        chooseMenu("FileOpen");
+    }
+    EXPECT_TRUE(contents(travels).contains("Porto"));
+    expectOpened(travelsCopy, QStringLiteral("Lisbon"));
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
+TEST_F(DocumentCommands, aFileThatIsNoBlogIsRefusedAndTheBlogStaysAsItWas)
+{
+    const QString notes = textFile(QStringLiteral("notes.txt"), "Shopping list\x0F" "eggs\tmilk\x0F");
+    const QString gone = path(QStringLiteral("gone.txt"));
+    struct Case {
+        const char *name;
+        bool changed; // the saved icon is there only while the blog is clean
+        std::function<void(const QString &)> open;
+    };
+    const Case cases[] = {
+        {"File > Open", true, [this](const QString &file) {
+             dialogs.openAnswers = {file};
+             SaveQuestion question("NoSaveBtn");
+             chooseMenu("FileOpen");
+         }},
+        {"the saved icon", false, [this](const QString &file) {
+             dialogs.openAnswers = {file};
+             QTest::mouseClick(m->savedBtn, Qt::LeftButton);
+         }},
+        {"the desktop", true, [this](const QString &file) {
+             SaveQuestion question("NoSaveBtn");
+             App::instance()->Event_OpenDocument(file);
+         }},
+    };
+    for (const Case &c : cases) {
+        for (const QString &file : {notes, gone}) {
+            SCOPED_TRACE(std::string(c.name) + " " + file.toStdString());
+            draft(c.changed);
+            m->openedBlog = path(QStringLiteral("Draft"));
+            m->selectedBlog = QStringLiteral("Draft");
+            m->setWindowTitle(QStringLiteral("Draft"));
+            m->domainpath = QStringLiteral("example.com");
+            dialogs.messages.clear();
+            c.open(file);
+            ASSERT_EQ(dialogs.messages.size(), 1);
+            EXPECT_TRUE(dialogs.messages[0].contains(QFileInfo(file).fileName()));
+            expectDraftKept(c.changed);
+            EXPECT_EQ(m->openedBlog, path(QStringLiteral("Draft")));
+            EXPECT_EQ(m->windowTitle(), QStringLiteral("Draft"));
+            EXPECT_EQ(m->domainpath, QStringLiteral("example.com"));
+        }
+    }
+}
+
+TEST_F(DocumentCommands, theSavedIconOpensABlogAtOnce)
+{
+    const QString travels = blogFile(QStringLiteral("Travels"), QStringLiteral("Lisbon"));
+    draft(false);
+    dialogs.openAnswers = {travels};
+    SaveQuestion none(nullptr);
+    QTest::mouseClick(m->savedBtn, Qt::LeftButton);
+    EXPECT_EQ(dialogs.filtersAsked, QStringList {QStringLiteral("TEXT")});
+    expectOpened(travels, QStringLiteral("Lisbon"));
+
+    // Cancelling the file dialog changes nothing.
+    QTest::mouseClick(m->savedBtn, Qt::LeftButton);
+    expectOpened(travels, QStringLiteral("Lisbon"));
+}
+
+TEST_F(DocumentCommands, theDesktopHandsOverBlogDocumentsByContentAndTextFilesByName)
+{
+    const QString plain = blogFile(QStringLiteral("Travels"), QStringLiteral("Lisbon"));
+    const QString oddlyNamed = blogFile(QStringLiteral("Travels.jpg"), QStringLiteral("Lisbon"));
+    const QString asText = blogFile(QStringLiteral("Travels.txt"), QStringLiteral("Lisbon"));
+    const QString movie = QStringLiteral(NUVARI_TEST_DATA "/media/clip.mov");
+    const QString readme = textFile(QStringLiteral("README"), "Nothing to see here.\n");
+    struct Case {
+        QString file;
+        bool opens;
+    };
+    const Case cases[] = {{plain, true}, {oddlyNamed, true}, {asText, true}, {movie, false}, {readme, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        draft(false);
+        {
+            SaveQuestion none(nullptr);
+            App::instance()->Event_OpenDocument(c.file);
+        }
+        if (c.opens) {
+            expectOpened(c.file, QStringLiteral("Lisbon"));
+        } else {
+            EXPECT_EQ(titles(), QStringList {QStringLiteral("Draft")});
+            EXPECT_EQ(m->openedBlog, QString());
+        }
+        EXPECT_TRUE(dialogs.messages.isEmpty());
+    }
+}
+
+TEST_F(DocumentCommands, theDesktopsDocumentWaitsForTheSaveQuestion)
+{
+    const QString travels = blogFile(QStringLiteral("Travels"), QStringLiteral("Lisbon"));
+    for (const char *answer : {"CancelBtn", "close box", "SaveBtn"}) {
+        SCOPED_TRACE(answer);
+        draft(true);
+        SaveQuestion question(answer);
+        App::instance()->Event_OpenDocument(travels);
+        EXPECT_EQ(question.asked, 1);
+        expectDraftKept();
+    }
+    EXPECT_EQ(dialogs.saveAsAsked, 1) << "the unnamed blog's save-as dialog was cancelled";
+
+    dialogs.saveAsAnswer = path(QStringLiteral("Draft"));
+    {
+        SaveQuestion question("SaveBtn");
+        App::instance()->Event_OpenDocument(travels);
+    }
+    EXPECT_TRUE(contents(path(QStringLiteral("Draft"))).contains("Draft"));
+    expectOpened(travels, QStringLiteral("Lisbon"));
+    expectNoQuestionLeft();
+}
+
+TEST_F(DocumentCommands, publishAsksAboutChangesFirst)
+{
+    const Way triggers[] = {
+        {"File > Publish", [](Main *) { chooseMenu("FilePublish"); }},
+        {"the Publish button", [](Main *m) { QTest::mouseClick(m->PublishBtn, Qt::LeftButton); }},
+    };
+    for (const Way &t : triggers) {
+        SCOPED_TRACE(t.name);
+        const QString named = path(QStringLiteral("Published"));
+        QFile::remove(named);
+
+        // A clean blog that was never saved: nothing is asked or shown.
+        draft(false);
+        {
+            SaveQuestion none(nullptr);
+            t.run(m);
+        }
+        EXPECT_EQ(dialogs.saveAsAsked, 0);
+
+        draft(true);
+        {
+            SaveQuestion question("CancelBtn");
+            t.run(m);
+        }
+        expectDraftKept();
+        EXPECT_EQ(dialogs.saveAsAsked, 0);
+
+        dialogs.saveAsAnswer = named;
+        {
+            SaveQuestion question("SaveBtn");
+            t.run(m);
+        }
+        EXPECT_TRUE(contents(named).contains("Draft"));
+        EXPECT_EQ(m->openedBlog, named);
+        EXPECT_FALSE(m->dataHasChanged);
+        EXPECT_TRUE(dialogs.messages.isEmpty());
+        expectNoQuestionLeft();
+        dialogs.saveAsAsked = 0;
+        dialogs.saveAsAnswer.clear();
+    }
+}
+
+TEST_F(DocumentCommands, saveAndTheSaveMeIconWriteTheBlogWithoutAsking)
+{
+    const QString file = path(QStringLiteral("blog"));
+    const Way cases[] = {
+        {"File > Save", [](Main *) { chooseMenu("FileSave"); }},
+        {"the save-me icon", [](Main *m) { QTest::mouseClick(m->savemeBtn, Qt::LeftButton); }},
+    };
+    for (const Way &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(file);
+        draft(true);
+        m->openedBlog = file;
+        SaveQuestion none(nullptr);
+        c.run(m);
+        EXPECT_TRUE(contents(file).contains("Draft"));
+        EXPECT_FALSE(m->dataHasChanged);
+        EXPECT_FALSE(m->savedBtn->isHidden());
+        EXPECT_EQ(dialogs.saveAsAsked, 0);
+    }
+}
+
+TEST_F(DocumentCommands, closingTheMainWindowAsksAndQuitsUnlessKept)
+{
+    const Way ways[] = {
+        {"close box", [](Main *m) { clickCloseBox(m); }},
+        {"File > Close", [](Main *) { chooseMenu("FileClose"); }},
+        {"File > Quit", [](Main *) { chooseMenu("FileQuit"); }},
+    };
+    struct Case {
+        const char *answer; // nullptr: a clean blog
+        bool hasFile;
+        bool quits;
+    };
+    const Case cases[] = {
+        {nullptr, false, true},
+        {"NoSaveBtn", false, true},
+        {"SaveBtn", true, true},
+        {"SaveBtn", false, false}, // the save-as dialog is cancelled
+        {"CancelBtn", true, false},
+        {"close box", true, false},
+    };
+    const QString file = path(QStringLiteral("blog"));
+    for (const Way &way : ways) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(way.name) + " / " + (c.answer ? c.answer : "clean"));
+            QFile::remove(file);
+            draft(c.answer != nullptr);
+            m->openedBlog = c.hasFile ? file : QString();
+            {
+                SaveQuestion question(c.answer);
+                way.run(m);
+                EXPECT_EQ(question.asked, c.answer ? 1 : 0);
+            }
+            flushDeletes();
+            EXPECT_EQ(QFile::exists(file), c.answer && QByteArray(c.answer) == "SaveBtn" && c.hasFile);
+            if (!c.quits) {
+                ASSERT_TRUE(Main::isOpen());
+                EXPECT_FALSE(platform::isQuitting());
+                expectDraftKept();
+                expectNoQuestionLeft();
+                continue;
+            }
+            EXPECT_FALSE(Main::isOpen());
+            EXPECT_TRUE(platform::isQuitting());
+            restart();
+        }
+    }
+}
+
+TEST_F(DocumentCommands, theInspectorCommandsOpenThePaletteWithNoEntrySelected)
+{
+    const std::function<void()> commands[] = {
+        [] { chooseMenu("ToolsInspector"); },
+        [this] { QTest::mouseClick(m->inspectorBtn, Qt::LeftButton); },
+    };
+    for (const auto &command : commands) {
+        draft(false);
+        m->Blog->setListIndex(0);
+        ASSERT_EQ(m->selectedEntry, QStringLiteral("Draft"));
+        command();
+        EXPECT_EQ(m->Blog->listIndex(), -1);
+        EXPECT_EQ(m->selectedEntry, QString());
+        EXPECT_EQ(m->BlogEntry->toPlainText(), QStringLiteral("-no entry selected-"));
+        EXPECT_FALSE(m->dataHasChanged);
+    }
+}
