@@ -117,7 +117,8 @@ MenuItem *MenuBar::appendItem(const QString &menuName, const QString &name, cons
     item->caption = caption;
     item->kind = kind;
     item->autoEnable = autoEnable;
-    item->action = new QAction(caption, this);
+    // A separator's caption "-" is only its mark: Qt would draw it beside the line.
+    item->action = new QAction(kind == MenuItemKind::Separator ? QString() : caption, this);
     item->action->setObjectName(name);
     if (kind == MenuItemKind::Separator) {
         item->action->setSeparator(true);

@@ -65,6 +65,9 @@ void Window::buildWindow()
     AddMenuHandlers();
     guard("Open", [this] { Event_Open(); });
     m_widget->show();
+    // A window just shown is in front, also before (or without) the desktop
+    // telling it is active.
+    noteActivated();
 }
 
 void Window::Show()
@@ -72,6 +75,7 @@ void Window::Show()
     m_widget->show();
     m_widget->raise();
     m_widget->activateWindow();
+    noteActivated();
 }
 
 void Window::ShowModal()
@@ -79,6 +83,7 @@ void Window::ShowModal()
     // A dialog that is already showing would not become modal: hide it first.
     if (m_widget->isVisible())
         m_widget->hide();
+    noteActivated();
     if (auto *dialog = qobject_cast<QDialog *>(m_widget)) {
         dialog->setModal(true);
         dialog->exec();

@@ -91,6 +91,10 @@ TEST_F(MenuBarTest, holdsTheWholeTreeInOrder)
                 QString keys = QString::fromLatin1(row.shortcut);
                 keys.replace(QStringLiteral("Cmd+"), QStringLiteral("Ctrl+"));
                 EXPECT_EQ(item->action->shortcut(), QKeySequence(keys));
+                EXPECT_EQ(item->action->text(), item->caption);
+            } else {
+                EXPECT_TRUE(item->action->isSeparator());
+                EXPECT_TRUE(item->action->text().isEmpty()) << "a line, not a \"-\"";
             }
         }
     }
@@ -161,6 +165,16 @@ TEST_F(MenuBarTest, shortcutsRouteToTheFrontWindowElseTheApplication)
     EXPECT_FALSE(Other::isOpen());
     EXPECT_TRUE(Main::isOpen());
     EXPECT_TRUE(main->isVisible());
+}
+
+TEST_F(MenuBarTest, aWindowJustShownIsInFrontBeforeTheDesktopSaysSo)
+{
+    // Without a window manager no activation may ever arrive.
+    EXPECT_TRUE(menuEnabled("ToolsInspector"));
+    Other::instance();
+    EXPECT_FALSE(menuEnabled("ToolsInspector"));
+    Other::instance()->Close();
+    EXPECT_TRUE(menuEnabled("ToolsInspector"));
 }
 
 TEST_F(MenuBarTest, newAndOpenWithAnotherWindowInFrontChangeNothing)
