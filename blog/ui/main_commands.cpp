@@ -196,7 +196,7 @@ bool Main::ToolsInspector_Action()
 
 bool Main::ToolsGraphics_Action()
 {
-    if (!selectedEntry.isEmpty())
+    if (hasSelectedEntry())
         readyTrimmerForEntryPicture();
     showImageTrimmer();
     return false;
