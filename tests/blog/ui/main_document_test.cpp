@@ -338,6 +338,6 @@ TEST_F(BlogDocumentFile, withoutACredentialStoreThePasswordIsKeptForThisRunAndTo
 
     main->clearBlog();
     ASSERT_TRUE(main->openBlog(file));
-    EXPECT_EQ(main->domainpass, QString());
+    EXPECT_EQ(main->domainpass, QStringLiteral("s3cret")) << "opened again in the same run";
     EXPECT_EQ(dialogs.messages.size(), 1);
 }
