@@ -274,7 +274,8 @@ bool isBlogDocumentText(QStringView text)
     return text.contains(needle);
 }
 
-bool readDocumentFile(const QString &path, const TextEncoding &encoding, QString *text, QString *reason)
+bool readDocumentFile(
+    const QString &path, const TextEncoding &encoding, QString *text, QString *reason, bool *exact)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -290,7 +291,7 @@ bool readDocumentFile(const QString &path, const TextEncoding &encoding, QString
     }
     // Bytes that are not valid in the encoding read as replacement characters:
     // the records, keys and numbers are ASCII and survive.
-    *text = encodingOrUtf8(encoding).decode(bytes);
+    *text = encodingOrUtf8(encoding).decode(bytes, exact);
     return true;
 }
 

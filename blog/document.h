@@ -72,7 +72,10 @@ bool isBlogDocumentText(QStringView text);
 // written in the one given, UTF-8 when none is.
 
 // Reads the whole file and decodes it; false, with the reason, when it cannot be read.
-bool readDocumentFile(const QString &path, const TextEncoding &encoding, QString *text, QString *reason);
+// exact, when given, tells whether every byte was valid in the encoding: a byte
+// that is not reads as a replacement character, and a save would keep that.
+bool readDocumentFile(const QString &path, const TextEncoding &encoding, QString *text, QString *reason,
+    bool *exact = nullptr);
 
 enum class DocumentWrite { Written, Unrepresentable, Failed };
 

@@ -19,12 +19,6 @@ constexpr std::array<FamilyFont, 5> kFamilyFonts {{
     {u"monospace", u"Courier"},
 }};
 
-// Style words are CSS words, which ignore letter case.
-bool sameWord(QStringView a, QStringView b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
 // Piece n (from 1) of text split at separator; "" beyond the last piece.
 QStringView piece(QStringView text, QChar separator, int n)
 {
@@ -65,10 +59,11 @@ ElementStyle readElementStyle(QStringView styleString)
     const QStringView alignPart = piece(styleString, u';', 3);
 
     // Word 1 is "{font:"; two blanks in a row give an empty word and shift the rest.
+    // Words compare exactly, as every text of the program does: the palette writes them in lower case.
     const QStringView weight = piece(fontPart, u' ', 2);
-    const bool bold = sameWord(weight, u"bold");
-    const bool italic = sameWord(weight, u"italic");
-    if (bold || italic || sameWord(weight, u"normal")) {
+    const bool bold = weight == u"bold";
+    const bool italic = weight == u"italic";
+    if (bold || italic || weight == u"normal") {
         style.bold = bold;
         style.italic = italic;
     }
@@ -85,11 +80,11 @@ ElementStyle readElementStyle(QStringView styleString)
     const qsizetype colon = align.indexOf(u':');
     if (colon >= 0) {
         const QStringView word = piece(align.mid(colon + 1), u':', 1);
-        if (sameWord(word, u"left"))
+        if (word == u"left")
             style.alignment = 0;
-        else if (sameWord(word, u"center"))
+        else if (word == u"center")
             style.alignment = 1;
-        else if (sameWord(word, u"right"))
+        else if (word == u"right")
             style.alignment = 2;
     }
     return style;
@@ -98,7 +93,7 @@ ElementStyle readElementStyle(QStringView styleString)
 QString fontForFamily(QStringView family)
 {
     for (const FamilyFont &pair : kFamilyFonts) {
-        if (sameWord(family, pair.family))
+        if (family == QStringView(pair.family))
             return QString::fromUtf16(pair.font);
     }
     return {};

@@ -15,6 +15,7 @@ bool FtpPasswordKeeper::keep(const QString &user, const QString &domain, const Q
 {
     const QString k = key(user, domain);
     if (password.isEmpty()) {
+        m_keptThisRun.remove(k);
         if (!m_keysInStore.contains(k))
             return true;
         const bool removed = platform::passwordStore().remove(k) == PasswordStore::Result::Done;
@@ -22,8 +23,11 @@ bool FtpPasswordKeeper::keep(const QString &user, const QString &domain, const Q
             m_keysInStore.remove(k);
         return removed;
     }
-    if (platform::passwordStore().write(k, password) != PasswordStore::Result::Done)
+    if (platform::passwordStore().write(k, password) != PasswordStore::Result::Done) {
+        m_keptThisRun.insert(k, password);
         return false;
+    }
+    m_keptThisRun.remove(k);
     m_keysInStore.insert(k);
     return true;
 }
@@ -31,6 +35,11 @@ bool FtpPasswordKeeper::keep(const QString &user, const QString &domain, const Q
 bool FtpPasswordKeeper::find(const QString &user, const QString &domain, QString *password)
 {
     const QString k = key(user, domain);
+    // Newer than anything the store may hold: the store could not take it.
+    if (const auto kept = m_keptThisRun.constFind(k); kept != m_keptThisRun.cend()) {
+        *password = *kept;
+        return true;
+    }
     QString stored;
     switch (platform::passwordStore().read(k, &stored)) {
     case PasswordStore::Result::Done:

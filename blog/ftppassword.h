@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 
@@ -13,10 +14,11 @@ public:
     // After the blog was saved: stores its password. An emptied password
     // removes the one this run found or stored under that key, and only that
     // one, so a store that could not be read earlier never loses a password.
-    // False when the store cannot be reached.
+    // False when the store cannot be reached: the password is then kept here.
     bool keep(const QString &user, const QString &domain, const QString &password);
 
-    // After a blog was opened: its stored password, "" when there is none.
+    // After a blog was opened: its password, from this run's memory when the
+    // store could not take it, else from the store; "" when there is none.
     // False when the store cannot be reached.
     bool find(const QString &user, const QString &domain, QString *password);
 
@@ -25,5 +27,6 @@ public:
 
 private:
     QSet<QString> m_keysInStore;
+    QHash<QString, QString> m_keptThisRun;
     bool m_told = false;
 };

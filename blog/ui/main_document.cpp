@@ -81,10 +81,10 @@ void takeSettings(Main &window, const BlogDocument &blog)
 }
 
 // Reads the file's text; false, with a message for the user, when it cannot be read.
-bool readText(const QString &file, QString *text, QString *why)
+bool readText(const QString &file, QString *text, QString *why, bool *exact = nullptr)
 {
     QString reason;
-    if (readDocumentFile(file, openEncoding(), text, &reason))
+    if (readDocumentFile(file, openEncoding(), text, &reason, exact))
         return true;
     *why = QStringLiteral("%1 cannot be read, so it cannot be opened as a blog document.\n\n%2")
                .arg(quoted(file), reason);
@@ -94,6 +94,23 @@ bool readText(const QString &file, QString *text, QString *why)
 QString notABlogDocument(const QString &file)
 {
     return QStringLiteral("%1 is not a blog document, so it cannot be opened.").arg(quoted(file));
+}
+
+// The encoding a message names: UTF-8 stands in while none is set.
+QString nameOf(const TextEncoding &encoding)
+{
+    return encoding.isValid() ? encoding.internetName() : QStringLiteral("UTF-8");
+}
+
+// Characters that did not read are replaced for good by the next save: the user hears of it first.
+void tellCharactersNotRead(const QString &file)
+{
+    platform::dialogs().message(
+        QStringLiteral("%1 holds bytes that are not text in the encoding \u201C%2\u201D: the characters "
+                       "they stand for are shown as \u201C\uFFFD\u201D, and saving the blog would keep them "
+                       "so.\n\nIf the blog was saved in another encoding, choose that one for opening in "
+                       "Preferences, then open the blog again.")
+            .arg(quoted(file), nameOf(openEncoding())));
 }
 
 void tellPasswordStoreUnreachable(FtpPasswordKeeper &passwords)
@@ -149,7 +166,7 @@ bool Main::saveBlog(const QString &file)
                 "The blog was not saved: it holds characters that the text encoding \u201C%1\u201D "
                 "cannot represent.\n\nChoose UTF-8 as the encoding for saving in Preferences, "
                 "then save again.")
-                .arg(encoding.isValid() ? encoding.internetName() : QStringLiteral("UTF-8")));
+                .arg(nameOf(encoding)));
         return false;
     case DocumentWrite::Failed:
         platform::dialogs().message(
@@ -178,7 +195,8 @@ bool Main::openBlog(const QString &file)
         return false;
     QString text;
     QString why;
-    if (!readText(file, &text, &why)) {
+    bool exact = true;
+    if (!readText(file, &text, &why, &exact)) {
         platform::dialogs().message(why);
         return false;
     }
@@ -220,5 +238,7 @@ bool Main::openBlog(const QString &file)
     if (App::instance() && App::instance()->inspectorIsOpen)
         speaktoinspector();
     dataHasChanged = false;
+    if (!exact)
+        tellCharactersNotRead(file);
     return true;
 }

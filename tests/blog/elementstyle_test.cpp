@@ -66,10 +66,10 @@ TEST(ElementStyleString, isReadByPositionWhateverItHolds)
             {false, false, 11, "Papyrus", {4, 5, 6}, "4,5,6", 0}},
         {"{font: normal 12 serif; color:RGB(0,0,0); text-align:left}",
             {false, false, 12, "Times New Roman", {0, 0, 0}, "0,0,0", 0}},
-        {"{font: BOLD 12 Sans-Serif; color:RGB(0,0,0); text-align:Center}",
-            {true, false, 12, "Helvetica", {0, 0, 0}, "0,0,0", 1}},
-        // Words outside the tables leave their attributes to the control.
+        // Words outside the tables, in another letter case too, leave their attributes to the control.
         {"{font: heavy 12 gothic; color:RGB(0,0,0); text-align:justify}",
+            {none, none, 12, "", {0, 0, 0}, "0,0,0", none}},
+        {"{font: BOLD 12 Sans-Serif; color:RGB(0,0,0); text-align:Center}",
             {none, none, 12, "", {0, 0, 0}, "0,0,0", none}},
         // Two blanks after "{font:" shift every word by one.
         {"{font:  bold 12 serif; color:RGB(0,0,0); text-align:left}",

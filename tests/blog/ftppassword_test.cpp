@@ -88,8 +88,31 @@ TEST_F(FtpPassword, anUnreachableStoreIsToldOnce)
     store.reachable = false;
     QString found = QStringLiteral("typed this run");
     EXPECT_FALSE(keeper.keep(user, domain, found));
-    EXPECT_FALSE(keeper.find(user, domain, &found));
+    EXPECT_FALSE(keeper.find(QStringLiteral("another"), domain, &found));
     EXPECT_EQ(found, QStringLiteral("typed this run"));
     EXPECT_TRUE(keeper.tellUnreachable());
     EXPECT_FALSE(keeper.tellUnreachable());
+}
+
+TEST_F(FtpPassword, onlyThisRunKeepsAPasswordTheStoreCannotTake)
+{
+    store.reachable = false;
+    EXPECT_FALSE(keeper.keep(user, domain, QStringLiteral("typed")));
+    QString found;
+    EXPECT_TRUE(keeper.find(user, domain, &found)) << "the blog opened again later in this run";
+    EXPECT_EQ(found, QStringLiteral("typed"));
+    FtpPasswordKeeper nextRun;
+    EXPECT_FALSE(nextRun.find(user, domain, &found));
+
+    // Emptied by the user, it is forgotten.
+    EXPECT_TRUE(keeper.keep(user, domain, QString()));
+    EXPECT_FALSE(keeper.find(user, domain, &found));
+
+    // Once the store takes it, the store has the only copy.
+    EXPECT_FALSE(keeper.keep(user, domain, QStringLiteral("typed")));
+    store.reachable = true;
+    EXPECT_TRUE(keeper.keep(user, domain, QStringLiteral("stored")));
+    store.entries.insert(FtpPasswordKeeper::key(user, domain), QStringLiteral("changed elsewhere"));
+    ASSERT_TRUE(keeper.find(user, domain, &found));
+    EXPECT_EQ(found, QStringLiteral("changed elsewhere"));
 }

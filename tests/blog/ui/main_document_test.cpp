@@ -268,6 +268,27 @@ TEST_F(BlogDocumentFile, aCharacterTheSaveEncodingLacksStopsTheSave)
     EXPECT_TRUE(contents(file).contains("Caf\x8e")) << "Mac OS Roman's \u00e9";
 }
 
+TEST_F(BlogDocumentFile, bytesThatAreNotTextInTheOpenEncodingAreToldBeforeASaveKeepsThem)
+{
+    const QString file = path(QStringLiteral("roman"));
+    writeFile(file, QByteArray("\x0F" "Caf\x8e\tdate\x0F" "BLOG PREFS\x0F" "stop\x0F"));
+
+    App::instance()->openTextEncoding = TextEncoding::fromName(QStringLiteral("macintosh"));
+    ASSERT_TRUE(main->openBlog(file));
+    EXPECT_EQ(main->Blog->cell(0, 0), QStringLiteral("Caf\u00e9"));
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+
+    main->clearBlog();
+    App::instance()->openTextEncoding = TextEncoding::fromName(QStringLiteral("UTF-8"));
+    ASSERT_TRUE(main->openBlog(file));
+    EXPECT_EQ(main->Blog->cell(0, 0), QStringLiteral("Caf\uFFFD"));
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    const QString &message = dialogs.messages.first();
+    EXPECT_TRUE(message.contains(QStringLiteral("\u201Croman\u201D")) && message.contains(QStringLiteral("UTF-8"))
+        && message.contains(QStringLiteral("Preferences")))
+        << message.toStdString();
+}
+
 TEST_F(BlogDocumentFile, aFileThatIsNoBlogDocumentIsRefusedAndChangesNothing)
 {
     const QString text = path(QStringLiteral("notes.txt"));
@@ -338,6 +359,6 @@ TEST_F(BlogDocumentFile, withoutACredentialStoreThePasswordIsKeptForThisRunAndTo
 
     main->clearBlog();
     ASSERT_TRUE(main->openBlog(file));
-    EXPECT_EQ(main->domainpass, QString());
+    EXPECT_EQ(main->domainpass, QStringLiteral("s3cret")) << "opened again in the same run";
     EXPECT_EQ(dialogs.messages.size(), 1);
 }
