@@ -368,6 +368,14 @@ bool ListBox::columnEditable(int column) const
     return column >= 0 && column < m_columns && m_editable.at(column);
 }
 
+void ListBox::finishEdit()
+{
+    if (QWidget *editor = m_editor) {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+}
+
 void ListBox::setRowsDraggable(bool draggable)
 {
     setDragEnabled(draggable);
