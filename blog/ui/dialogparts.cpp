@@ -2,6 +2,8 @@
 
 #include "app/ui/resourcepicture.h"
 
+#include <limits>
+
 namespace dialogparts {
 
 namespace {
@@ -42,6 +44,8 @@ QLineEdit *field(QWidget *dialog, const char *name, QRect place)
 {
     auto *f = placed(new QLineEdit(dialog), name, place);
     f->setFont(platform::systemFont());
+    // A line edit would cut a longer text short without a word.
+    f->setMaxLength(std::numeric_limits<int>::max());
     return f;
 }
 

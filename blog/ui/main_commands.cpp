@@ -82,6 +82,8 @@ void App::Event_OpenDocument(const QString &file)
 
 Main::SaveAnswer Main::askToSave()
 {
+    // A title or date still being typed in the list is part of the blog too.
+    Blog->finishEdit();
     if (!dataHasChanged)
         return SaveAnswer::NoChanges;
     // Closing the question deletes it, so it is held where a deletion shows.
@@ -115,7 +117,10 @@ void Main::openDocument(const QString &file)
 
 void Main::savedBtn_MouseUp(int, int)
 {
-    openChosenDocument(*this);
+    // The icon shows while the blog has no changes, so nothing is asked then;
+    // but a title still being typed in the list is a change not to lose.
+    if (askToSave() != SaveAnswer::Cancel)
+        openChosenDocument(*this);
 }
 
 bool Main::savedBtn_MouseDown(int, int)

@@ -8,7 +8,6 @@
 
 #include <QPointer>
 #include <QTextCursor>
-#include <QTextDocumentFragment>
 
 // Movie attachment and the link, image and movie tags.
 
@@ -86,8 +85,9 @@ bool Main::ToolsLink_Action()
     ask->Close();
     if (ok) {
         QTextCursor cursor = BlogEntry->textCursor();
-        // toPlainText keeps the selection's line breaks, which selectedText would change.
-        cursor.insertText(mediatags::linkTag(url, cursor.selection().toPlainText()));
+        // The selected text as typed, no-break spaces included; its paragraph
+        // separators go back in as the line breaks they were.
+        cursor.insertText(mediatags::linkTag(url, cursor.selectedText()));
     }
     return false;
 }

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -17,6 +18,8 @@
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <QUrl>
+
+#include <limits>
 
 namespace platform {
 
@@ -218,6 +221,9 @@ public:
         if (!m_list->columnEditable(index.column()))
             return nullptr;
         QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+        // A line edit would cut a longer text short, and the edit would store it so.
+        if (auto *line = qobject_cast<QLineEdit *>(editor))
+            line->setMaxLength(std::numeric_limits<int>::max());
         m_list->m_editor = editor;
         m_list->m_edited = QPersistentModelIndex(index);
         return editor;
@@ -366,6 +372,14 @@ void ListBox::setColumnEditable(int column, bool editable)
 bool ListBox::columnEditable(int column) const
 {
     return column >= 0 && column < m_columns && m_editable.at(column);
+}
+
+void ListBox::finishEdit()
+{
+    if (QWidget *editor = m_editor) {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
 }
 
 void ListBox::setRowsDraggable(bool draggable)

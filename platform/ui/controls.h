@@ -137,6 +137,9 @@ public:
     // double click, opens an editor on it.
     void setColumnEditable(int column, bool editable);
     bool columnEditable(int column) const;
+    // Ends an open in-place edit as leaving its cell does: the typed text is
+    // stored and CellAction runs. Nothing happens while no edit is open.
+    void finishEdit();
     // Lets the user drag rows to new places.
     void setRowsDraggable(bool draggable);
     // Moves a row with all its cells; the selected row stays selected.

@@ -156,3 +156,19 @@ TEST(EditorDialogs, eachUseOfAFreshDialogStartsFromItsDesignAndAskDialogNamesIts
     ask->Close();
     flushDeletes();
 }
+
+TEST(EditorDialogs, textFieldsTakeTextsOfAnyLength)
+{
+    // Longer than a line edit's usual limit, which would cut a pasted text short.
+    const QString longText(100000, QLatin1Char('x'));
+    Entry *entry = Entry::instance();
+    AskDialog *ask = AskDialog::instance();
+    for (QLineEdit *field : {entry->theTitle, entry->theDate, ask->EditField1}) {
+        SCOPED_TRACE(field->objectName().toStdString());
+        field->setText(longText);
+        EXPECT_EQ(field->text(), longText);
+    }
+    entry->Close();
+    ask->Close();
+    flushDeletes();
+}

@@ -9,7 +9,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QStyleHints>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -543,6 +546,41 @@ TEST_F(DocumentCommands, closingTheMainWindowAsksAndQuitsUnlessKept)
             EXPECT_TRUE(platform::isQuitting());
             restart();
         }
+    }
+}
+
+TEST_F(DocumentCommands, aTitleStillBeingTypedInTheListCountsAsAChange)
+{
+    const QString travels = blogFile(QStringLiteral("Travels"), QStringLiteral("Lisbon"));
+    const Way ways[] = {
+        {"close box", [](Main *m) { clickCloseBox(m); }},
+        {"File > New", [](Main *) { chooseMenu("FileNew"); }},
+        {"the saved icon", [](Main *m) { QTest::mouseClick(m->savedBtn, Qt::LeftButton); }},
+        {"the desktop", [travels](Main *) { App::instance()->Event_OpenDocument(travels); }},
+    };
+    // The cell's editor opens once a double click can no longer come.
+    QGuiApplication::styleHints()->setMouseDoubleClickInterval(50);
+    for (const Way &way : ways) {
+        SCOPED_TRACE(way.name);
+        draft(false);
+        m->Blog->setListIndex(0);
+        const QPoint title = m->Blog->visualRect(m->Blog->model()->index(0, 0)).center();
+        QTest::mouseClick(m->Blog->viewport(), Qt::LeftButton, {}, title);
+        auto openEditor = [this] { return m->Blog->viewport()->findChild<QLineEdit *>(); };
+        ASSERT_TRUE(QTest::qWaitFor([&] { return openEditor() != nullptr; }));
+        openEditor()->selectAll();
+        QTest::keyClicks(openEditor(), QStringLiteral("Renamed"));
+        dialogs.openAnswers = {travels};
+        {
+            SaveQuestion question("CancelBtn");
+            way.run(m);
+            EXPECT_EQ(question.asked, 1);
+        }
+        ASSERT_TRUE(Main::isOpen());
+        EXPECT_EQ(titles(), QStringList {QStringLiteral("Renamed")});
+        EXPECT_TRUE(m->dataHasChanged);
+        EXPECT_EQ(m->Headline->text(), QStringLiteral("Renamed"));
+        expectNoQuestionLeft();
     }
 }
 

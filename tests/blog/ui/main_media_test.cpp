@@ -321,4 +321,14 @@ TEST_F(MediaTools, aLinkIntoTheSelectedEntryIsStoredInItsRow)
     chooseMenu("ToolsLink");
     EXPECT_EQ(m->Blog->cell(0, 3), QStringLiteral(R"(body<a href="http://example.com"></a>)"));
     EXPECT_TRUE(m->dataHasChanged);
+
+    // The linked words stay as typed, no-break spaces and line breaks too.
+    const QString words = QStringLiteral("10") + QChar::Nbsp + QStringLiteral("km\rwalk");
+    m->Blog->setCell(0, 3, words);
+    m->Blog->setListIndex(-1);
+    m->Blog->setListIndex(0);
+    m->BlogEntry->selectAll();
+    typeUrl(QStringLiteral("u"));
+    chooseMenu("ToolsLink");
+    EXPECT_EQ(m->Blog->cell(0, 3), QStringLiteral(R"(<a href="u">)") + words + QStringLiteral("</a>"));
 }

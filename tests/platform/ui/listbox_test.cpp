@@ -160,6 +160,18 @@ TEST_F(Rows, editableColumnsAreEditedInPlaceAndTheEndOfAnEditIsReported)
     ASSERT_EQ(actions.size(), 2u);
     EXPECT_EQ(textAtAction.at(1), QStringLiteral("Renamed"));
     EXPECT_EQ(list->cell(2, 1), QStringLiteral("r2/1")) << "the other cells are untouched";
+
+    // A long text is edited whole, not cut at a line edit's usual limit.
+    const QString longTitle(40000, QLatin1Char('t'));
+    list->setCell(3, 0, longTitle);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the last editor
+    list->editItem(list->topLevelItem(3), 0);
+    ASSERT_NE(openEditor(), nullptr);
+    QTest::keyClick(openEditor(), Qt::Key_End);
+    QTest::keyClicks(openEditor(), QStringLiteral("!"));
+    QTest::keyClick(openEditor(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return actions.size() > 2; }, 3000));
+    EXPECT_TRUE(list->cell(3, 0) == longTitle + QLatin1Char('!'));
 }
 
 TEST_F(Rows, aDroppedRowMovesWithAllItsCellsAndTheSelectionStaysOnItsRow)
