@@ -50,6 +50,8 @@ void Main::CreateControls0()
     auto label = [&](const char *name, const QString &text, const QFont &font, const QColor &color) {
         auto *l = new QLabel(text);
         named(l, name);
+        // Titles, dates and names are shown as typed, never read as markup.
+        l->setTextFormat(Qt::PlainText);
         l->setFont(font);
         setTextColor(l, color);
         l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);

@@ -155,6 +155,9 @@ TEST_F(MainWindow, controlsSitAtTheirDesignedPlacesAndFollowTheirAnchors)
     for (int c = 2; c < 6; ++c)
         EXPECT_TRUE(m->Blog->isColumnHidden(c));
     EXPECT_EQ(m->Headline->font().family(), QStringLiteral("Helvetica"));
+    for (QLabel *label : {m->Headline, m->EntryDate, m->moviename, m->mastheadtext, m->smalltext, m->linktext,
+                          m->sidebartext, m->warningText})
+        EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->objectName().toStdString();
     EXPECT_EQ(m->BlogEntry->font().family(), QStringLiteral("Times New Roman"));
 }
 
