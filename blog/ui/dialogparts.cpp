@@ -34,6 +34,8 @@ platform::Canvas *icon(QWidget *dialog)
 QLabel *label(QWidget *dialog, const char *name, const QString &text, QRect place, const QFont &font)
 {
     auto *l = placed(new QLabel(text, dialog), name, place);
+    // Callers put titles and names into these labels: shown as typed, never as markup.
+    l->setTextFormat(Qt::PlainText);
     l->setFont(font);
     l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     platform::setTextColor(l, Qt::black);
