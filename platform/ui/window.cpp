@@ -116,8 +116,13 @@ bool Window::handleCloseRequest()
 {
     if (m_closed)
         return true;
-    if (!isQuitting() && guard("CancelClose", [this] { return Event_CancelClose(); }))
-        return false;
+    if (!isQuitting()) {
+        // An error while asking keeps the window, and whatever it holds, open.
+        bool refused = true;
+        guard("CancelClose", [&] { refused = Event_CancelClose(); });
+        if (refused)
+            return false;
+    }
     m_closed = true;
     releaseInstance();
     forgetWindow(this);

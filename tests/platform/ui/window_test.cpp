@@ -1,3 +1,4 @@
+#include "platform/ui/dialogs.h"
 #include "platform/ui/smalldialog.h"
 #include "platform/ui/window.h"
 
@@ -56,7 +57,16 @@ public:
     }
 };
 
+// A window whose close question fails, as a save that throws would.
+class Failing : public platform::WindowOf<QWidget, Failing> {
+public:
+    bool Event_CancelClose() override { throw std::runtime_error("disk on fire"); }
+};
 
+struct MessageLog : platform::Dialogs {
+    QStringList messages;
+    void message(const QString &text) override { messages << text; }
+};
 
 } // namespace
 
@@ -84,6 +94,26 @@ TEST(DefaultInstance, isMadeOnFirstUseKeptWhileHiddenAndFreshAfterClose)
     EXPECT_EQ(Sample::built, 2);
     EXPECT_EQ(second->Caption->text(), QStringLiteral("design"));
     second->Close();
+    flushDeletes();
+}
+
+TEST(DefaultInstance, staysOpenWhenItsCloseQuestionFails)
+{
+    MessageLog log;
+    platform::setDialogs(&log);
+    Failing *window = Failing::instance();
+    window->Close();
+    clickCloseBox(window);
+    platform::setDialogs(nullptr);
+    ASSERT_EQ(log.messages.size(), 2);
+    EXPECT_TRUE(log.messages[0].contains(QStringLiteral("disk on fire")));
+    EXPECT_TRUE(Failing::isOpen());
+    EXPECT_TRUE(window->isVisible());
+
+    platform::setQuitting(true); // the question is not asked while quitting
+    window->Close();
+    platform::setQuitting(false);
+    EXPECT_FALSE(Failing::isOpen());
     flushDeletes();
 }
 
