@@ -109,7 +109,9 @@ void Window::Close()
 
 void Window::Refresh()
 {
-    m_widget->update();
+    // Drawn now, not when the event loop next runs: callers refresh a window
+    // just before they block (an upload) and want it shown as it is.
+    m_widget->repaint();
 }
 
 bool Window::handleCloseRequest()

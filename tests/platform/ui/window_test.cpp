@@ -1,3 +1,4 @@
+#include "platform/ui/controls.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/smalldialog.h"
 #include "platform/ui/window.h"
@@ -63,6 +64,19 @@ public:
     bool Event_CancelClose() override { throw std::runtime_error("disk on fire"); }
 };
 
+// A window whose one canvas counts the times it is drawn.
+class Drawn : public platform::WindowOf<QWidget, Drawn> {
+public:
+    int paints = 0;
+    void CreateControls() override
+    {
+        resize(100, 100);
+        auto *canvas = new platform::Canvas(this);
+        canvas->setGeometry(10, 10, 50, 50);
+        canvas->Paint = [this](QPainter &) { ++paints; };
+    }
+};
+
 struct MessageLog : platform::Dialogs {
     QStringList messages;
     void message(const QString &text) override { messages << text; }
@@ -114,6 +128,18 @@ TEST(DefaultInstance, staysOpenWhenItsCloseQuestionFails)
     window->Close();
     platform::setQuitting(false);
     EXPECT_FALSE(Failing::isOpen());
+    flushDeletes();
+}
+
+TEST(WindowOperations, refreshRedrawsAtOnceBeforeTheCallerGoesOn)
+{
+    Drawn *window = Drawn::instance();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    QCoreApplication::processEvents();
+    const int before = window->paints;
+    window->Refresh(); // no event is processed between this and the check
+    EXPECT_GT(window->paints, before);
+    window->Close();
     flushDeletes();
 }
 
