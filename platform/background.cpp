@@ -1,5 +1,6 @@
 #include "platform/background.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QEventLoop>
 
@@ -35,10 +36,31 @@ unsigned g_stride = 1;
 long long g_lastRead = coarseNow();
 long long g_lastYield = g_lastRead;
 
+// A loop starts as slow until measured: the stride a fast loop left behind
+// would otherwise keep a later loop of slow passes from yielding for minutes.
+// The event loop going idle marks the end of every command and so of its loops.
+void startAfresh()
+{
+    g_stride = 1;
+    g_passesLeft = 1;
+}
+
+void watchForIdle()
+{
+    static bool watching = false;
+    if (watching)
+        return;
+    if (QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance()) {
+        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, startAfresh);
+        watching = true;
+    }
+}
+
 } // namespace
 
 void yieldIfDue()
 {
+    watchForIdle();
     const long long now = coarseNow();
     if (now - g_lastRead < kFastNs)
         g_stride = std::min(g_stride * 2, kMaxStride);

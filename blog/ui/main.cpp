@@ -28,10 +28,11 @@ void Main::Layout()
     setWindowTitle(QStringLiteral("untitled"));
     m_content = new platform::AnchorArea(kDesignSize, this);
     setCentralWidget(m_content);
-    // The content area keeps the designed size below the menu bar.
-    resize(kDesignSize.width(), kDesignSize.height() + menuBar()->sizeHint().height());
-    setMinimumSize(64, 64);
-    setMaximumSize(1680, 1050);
+    // The designed sizes are those of the content area below the menu bar.
+    const QSize bar(0, menuBar()->sizeHint().height());
+    resize(kDesignSize + bar);
+    setMinimumSize(QSize(64, 64) + bar);
+    setMaximumSize(QSize(1680, 1050) + bar);
 }
 
 void Main::CreateControls()

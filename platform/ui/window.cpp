@@ -109,15 +109,22 @@ void Window::Close()
 
 void Window::Refresh()
 {
-    m_widget->update();
+    // Drawn now, not when the event loop next runs: callers refresh a window
+    // just before they block (an upload) and want it shown as it is.
+    m_widget->repaint();
 }
 
 bool Window::handleCloseRequest()
 {
     if (m_closed)
         return true;
-    if (!isQuitting() && guard("CancelClose", [this] { return Event_CancelClose(); }))
-        return false;
+    if (!isQuitting()) {
+        // An error while asking keeps the window, and whatever it holds, open.
+        bool refused = true;
+        guard("CancelClose", [&] { refused = Event_CancelClose(); });
+        if (refused)
+            return false;
+    }
     m_closed = true;
     releaseInstance();
     forgetWindow(this);

@@ -39,7 +39,7 @@ public:
     void ShowModal();     // make visible and wait until hidden or closed
     void Hide();          // keep the instance and its state
     void Close();         // end the instance (subject to its close check)
-    void Refresh();
+    void Refresh();       // redraw the whole window now
 
     MenuHandlers &menuHandlers() { return m_menuHandlers; }
 

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
@@ -43,4 +44,25 @@ TEST(BackgroundTask, letsPostedWorkRunOnlyEveryFewTensOfMilliseconds)
         platform::backgroundTask();
     EXPECT_EQ(ran, 1);
     EXPECT_LT(clock.elapsed(), 500);
+}
+
+TEST(BackgroundTask, aSlowLoopAfterAFastOneYieldsFromItsFirstPass)
+{
+    // A fast loop lets the hook read the clock seldom.
+    for (int i = 0; i < 200'000; ++i)
+        platform::backgroundTask();
+    // The command ends and the program waits for the next one.
+    QEventLoop idle;
+    QTimer::singleShot(20, &idle, &QEventLoop::quit);
+    idle.exec();
+
+    int ran = 0;
+    QTimer::singleShot(0, [&] { ++ran; });
+    int passes = 0;
+    while (ran == 0 && passes < 300) {
+        QThread::msleep(40); // a pass that copies a large movie
+        platform::backgroundTask();
+        ++passes;
+    }
+    EXPECT_EQ(passes, 1);
 }

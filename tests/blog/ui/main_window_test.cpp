@@ -141,6 +141,13 @@ TEST_F(MainWindow, controlsSitAtTheirDesignedPlacesAndFollowTheirAnchors)
     for (const Row &row : rows)
         EXPECT_EQ(row.control->geometry(), row.grown) << row.control->objectName().toStdString();
 
+    // The window's smallest and largest sizes are those of its content too.
+    for (const QSize &asked : {QSize(5000, 5000), QSize(10, 10)}) {
+        m->resize(asked);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(m->content()->size(), asked.boundedTo({1680, 1050}).expandedTo({64, 64}));
+    }
+
     // Texts and states at creation.
     EXPECT_EQ(m->warningText->text(),
               QStringLiteral("Warning:  Lower the number of characters for the entries on the main blog page. "));

@@ -1,3 +1,5 @@
+#include "platform/ui/controls.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/smalldialog.h"
 #include "platform/ui/window.h"
 
@@ -56,7 +58,29 @@ public:
     }
 };
 
+// A window whose close question fails, as a save that throws would.
+class Failing : public platform::WindowOf<QWidget, Failing> {
+public:
+    bool Event_CancelClose() override { throw std::runtime_error("disk on fire"); }
+};
 
+// A window whose one canvas counts the times it is drawn.
+class Drawn : public platform::WindowOf<QWidget, Drawn> {
+public:
+    int paints = 0;
+    void CreateControls() override
+    {
+        resize(100, 100);
+        auto *canvas = new platform::Canvas(this);
+        canvas->setGeometry(10, 10, 50, 50);
+        canvas->Paint = [this](QPainter &) { ++paints; };
+    }
+};
+
+struct MessageLog : platform::Dialogs {
+    QStringList messages;
+    void message(const QString &text) override { messages << text; }
+};
 
 } // namespace
 
@@ -84,6 +108,38 @@ TEST(DefaultInstance, isMadeOnFirstUseKeptWhileHiddenAndFreshAfterClose)
     EXPECT_EQ(Sample::built, 2);
     EXPECT_EQ(second->Caption->text(), QStringLiteral("design"));
     second->Close();
+    flushDeletes();
+}
+
+TEST(DefaultInstance, staysOpenWhenItsCloseQuestionFails)
+{
+    MessageLog log;
+    platform::setDialogs(&log);
+    Failing *window = Failing::instance();
+    window->Close();
+    clickCloseBox(window);
+    platform::setDialogs(nullptr);
+    ASSERT_EQ(log.messages.size(), 2);
+    EXPECT_TRUE(log.messages[0].contains(QStringLiteral("disk on fire")));
+    EXPECT_TRUE(Failing::isOpen());
+    EXPECT_TRUE(window->isVisible());
+
+    platform::setQuitting(true); // the question is not asked while quitting
+    window->Close();
+    platform::setQuitting(false);
+    EXPECT_FALSE(Failing::isOpen());
+    flushDeletes();
+}
+
+TEST(WindowOperations, refreshRedrawsAtOnceBeforeTheCallerGoesOn)
+{
+    Drawn *window = Drawn::instance();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    QCoreApplication::processEvents();
+    const int before = window->paints;
+    window->Refresh(); // no event is processed between this and the check
+    EXPECT_GT(window->paints, before);
+    window->Close();
     flushDeletes();
 }
 
