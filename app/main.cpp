@@ -1,8 +1,11 @@
 #include "app/ui/app.h"
+#include "app/ui/resourcepicture.h"
 #include "platform/ui/handler.h"
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QIcon>
+#include <QPixmap>
 #include <QTimer>
 
 int main(int argc, char *argv[])
@@ -11,6 +14,9 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Nuvari"));
     QApplication::setOrganizationName(QStringLiteral("Nuvari"));
     QApplication::setDesktopFileName(QStringLiteral("nuvari"));
+    // The program icon marks every window where the desktop shows one.
+    if (const platform::Picture icon = ResourcePicture::blogicon64())
+        QApplication::setWindowIcon(QIcon(QPixmap::fromImage(*icon)));
 
     Startup();
 
