@@ -6,6 +6,7 @@
 #include <QColorDialog>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 
 namespace platform {
@@ -19,13 +20,25 @@ QWidget *dialogParent()
     return QApplication::activeWindow();
 }
 
+// File dialogs open where the user last chose something, at first in the home folder.
+QString g_lastFolder;
+
+QString startFolder()
+{
+    return g_lastFolder.isEmpty() ? QDir::homePath() : g_lastFolder;
+}
+
 QString runFileDialog(QFileDialog &dialog)
 {
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     if (dialog.exec() != QDialog::Accepted)
         return {};
     const QStringList files = dialog.selectedFiles();
-    return files.isEmpty() ? QString() : QDir::cleanPath(files.first());
+    if (files.isEmpty())
+        return {};
+    const QString chosen = QDir::cleanPath(files.first());
+    g_lastFolder = dialog.fileMode() == QFileDialog::Directory ? chosen : QFileInfo(chosen).absolutePath();
+    return chosen;
 }
 
 } // namespace
@@ -38,7 +51,7 @@ void Dialogs::message(const QString &text)
 
 QString Dialogs::openFile(const QString &filter)
 {
-    QFileDialog dialog(dialogParent(), QStringLiteral("Open"));
+    QFileDialog dialog(dialogParent(), QStringLiteral("Open"), startFolder());
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setNameFilter(FileTypes::dialogFilter(filter));
@@ -47,7 +60,7 @@ QString Dialogs::openFile(const QString &filter)
 
 QString Dialogs::saveFile(const QString &filter, const QString &suggestedName)
 {
-    QFileDialog dialog(dialogParent(), QStringLiteral("Save"));
+    QFileDialog dialog(dialogParent(), QStringLiteral("Save"), startFolder());
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilter(FileTypes::dialogFilter(filter));
@@ -57,7 +70,7 @@ QString Dialogs::saveFile(const QString &filter, const QString &suggestedName)
 
 QString Dialogs::saveAs(const QString &prompt, const QString &suggestedName)
 {
-    QFileDialog dialog(dialogParent(), prompt);
+    QFileDialog dialog(dialogParent(), prompt, startFolder());
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setLabelText(QFileDialog::FileName, prompt);
@@ -67,7 +80,7 @@ QString Dialogs::saveAs(const QString &prompt, const QString &suggestedName)
 
 QString Dialogs::selectFolder(const QString &prompt)
 {
-    QFileDialog dialog(dialogParent(), prompt.isEmpty() ? QStringLiteral("Select Folder") : prompt);
+    QFileDialog dialog(dialogParent(), prompt.isEmpty() ? QStringLiteral("Select Folder") : prompt, startFolder());
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly, true);
     return runFileDialog(dialog);

@@ -42,8 +42,16 @@ TEST(FileDialogs, theStandardFormsAreDrivenLikeAPersonWould)
     const QString picture = dir.filePath(QStringLiteral("masthead.jpg"));
     QFile(picture).open(QIODevice::WriteOnly);
 
-    whenModal([&](QWidget *modal) { typeIntoFileDialog(modal, picture); });
+    // The first file dialog opens in the home folder, not wherever the program was started.
+    QTemporaryDir home;
+    const QByteArray realHome = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(home.path()));
+    whenModal([&](QWidget *modal) {
+        EXPECT_EQ(qobject_cast<QFileDialog *>(modal)->directory().absolutePath(), QDir(home.path()).absolutePath());
+        typeIntoFileDialog(modal, picture);
+    });
     EXPECT_EQ(platform::dialogs().openFile(QStringLiteral("image/jpeg")), picture);
+    qputenv("HOME", realHome);
 
     const QString blog = dir.filePath(QStringLiteral("My Blog"));
     whenModal([&](QWidget *modal) { typeIntoFileDialog(modal, blog); });
