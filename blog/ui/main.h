@@ -13,6 +13,8 @@
 #include <QStringList>
 #include <QTextEdit>
 
+#include <optional>
+
 namespace platform {
 class MenuItem;
 }
@@ -177,6 +179,14 @@ public:
     bool openBlog(const QString &file);
     // Whether the file can be read as a blog document; otherwise why tells the user.
     static bool isBlogDocument(const QString &file, QString *why = nullptr);
+    // A blog document's text, read once for the check and the reading that follows it.
+    struct DocumentText {
+        QString text;
+        bool exact = true; // every byte read as a character of the open encoding
+    };
+    static std::optional<DocumentText> readBlogDocumentText(const QString &file, QString *why);
+    // Reads a document whose text is already in memory into the window.
+    bool openBlog(const QString &file, const DocumentText &document);
 
     // ---- blog state ----
     void setToSave();

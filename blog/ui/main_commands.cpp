@@ -103,7 +103,8 @@ Main::SaveAnswer Main::askToSave()
 void Main::openDocument(const QString &file)
 {
     QString why;
-    if (!isBlogDocument(file, &why)) {
+    const std::optional<DocumentText> document = readBlogDocumentText(file, &why);
+    if (!document) {
         platform::dialogs().message(why);
         return;
     }
@@ -111,7 +112,7 @@ void Main::openDocument(const QString &file)
     drawMasthead();
     // A blog that opens loads the palette itself; after a failed read the
     // palette must show the empty blog left by the reset.
-    if (!openBlog(file))
+    if (!openBlog(file, *document))
         reloadInspector(*this);
 }
 

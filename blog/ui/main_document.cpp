@@ -123,18 +123,23 @@ void tellPasswordStoreUnreachable(FtpPasswordKeeper &passwords)
 
 } // namespace
 
-bool Main::isBlogDocument(const QString &file, QString *why)
+std::optional<Main::DocumentText> Main::readBlogDocumentText(const QString &file, QString *why)
 {
-    QString text;
+    DocumentText document;
     QString reason = QStringLiteral("%1 cannot be found.").arg(quoted(file));
-    if (platform::fileExists(file) && readText(file, &text, &reason)) {
-        if (isBlogDocumentText(text))
-            return true;
+    if (platform::fileExists(file) && readText(file, &document.text, &reason, &document.exact)) {
+        if (isBlogDocumentText(document.text))
+            return document;
         reason = notABlogDocument(file);
     }
     if (why)
         *why = reason;
-    return false;
+    return std::nullopt;
+}
+
+bool Main::isBlogDocument(const QString &file, QString *why)
+{
+    return readBlogDocumentText(file, why).has_value();
 }
 
 bool Main::saveBlog(const QString &file)
@@ -193,16 +198,20 @@ bool Main::openBlog(const QString &file)
 {
     if (!platform::fileExists(file))
         return false;
-    QString text;
+    DocumentText document;
     QString why;
-    bool exact = true;
-    if (!readText(file, &text, &why, &exact)) {
+    if (!readText(file, &document.text, &why, &document.exact)) {
         platform::dialogs().message(why);
         return false;
     }
+    return openBlog(file, document);
+}
+
+bool Main::openBlog(const QString &file, const DocumentText &document)
+{
+    const bool exact = document.exact;
     BlogDocument blog = settingsOf(*this);
-    const BlogDocumentReading reading = readBlogDocument(text, blog);
-    text.clear();
+    const BlogDocumentReading reading = readBlogDocument(document.text, blog);
     if (!reading.prefsRecord) {
         platform::dialogs().message(notABlogDocument(file));
         return false;
