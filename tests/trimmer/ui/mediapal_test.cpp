@@ -131,6 +131,10 @@ TEST_F(Trimmer, firstOpeningWithoutAnEntryOffersOnlyTheMastheadWell)
     EXPECT_FALSE(trimmer->Canvas5->isEnabled());
     EXPECT_TRUE(trimmer->Canvas1->isEnabled());
     EXPECT_TRUE(trimmer->PushButton2->isDefault());
+    // Resizing moves and stretches nothing.
+    trimmer->resize(trimmer->size() + QSize(200, 150));
+    EXPECT_EQ(trimmer->Canvas1->geometry(), QRect(3, 102, 710, 120));
+    EXPECT_EQ(trimmer->PushButton2->geometry(), QRect(559, 349, 69, 20));
 
     EXPECT_FALSE(dropFile(trimmer->Canvas2, redBlock));
     EXPECT_FALSE(trimmer->thepic);
@@ -166,6 +170,12 @@ TEST_F(Trimmer, openingWithAnEntryReadiesTheEntryWellWithNeitherRadioButtonOn)
     EXPECT_TRUE(trimmer->RadioButton2->isChecked());
     EXPECT_FALSE(trimmer->RadioButton1->isChecked());
     ASSERT_TRUE(trimmer->thepic);
+    EXPECT_TRUE(dropFile(trimmer->Canvas1, redBlock));
+    EXPECT_TRUE(trimmer->RadioButton1->isChecked());
+    EXPECT_FALSE(trimmer->RadioButton2->isChecked());
+    press(trimmer->Canvas2, {5, 5});
+    release(trimmer->Canvas2, {5, 5});
+    EXPECT_TRUE(trimmer->RadioButton2->isChecked());
 
     // An entry well made ready once stays ready when no entry is selected any more.
     main->Blog->setListIndex(-1);
@@ -197,6 +207,10 @@ TEST_F(Trimmer, closingEndsTheTrimmerAndTheNextOpeningStartsFresh)
         dragTo(trimmer->Canvas1, {70, 60});
         release(trimmer->Canvas1, {70, 60});
         ASSERT_EQ(trimmer->mastLeft, 20);
+        ASSERT_TRUE(dropFile(trimmer->Canvas2, redBlock));
+        press(trimmer->Canvas2, {50, 50});
+        release(trimmer->Canvas2, {40, 45});
+        ASSERT_EQ(trimmer->theTop, -5);
 
         way.close(trimmer);
         flushDeletes();
@@ -206,8 +220,9 @@ TEST_F(Trimmer, closingEndsTheTrimmerAndTheNextOpeningStartsFresh)
         trimmer = open(false);
         ASSERT_TRUE(trimmer);
         EXPECT_FALSE(trimmer->themast);
-        EXPECT_EQ(trimmer->mastLeft, 0);
-        EXPECT_EQ(trimmer->mastTop, 0);
+        EXPECT_FALSE(trimmer->thepic);
+        EXPECT_EQ(QPoint(trimmer->mastLeft, trimmer->mastTop), QPoint(0, 0));
+        EXPECT_EQ(QPoint(trimmer->theLeft, trimmer->theTop), QPoint(0, 0));
         EXPECT_TRUE(trimmer->RadioButton1->isChecked());
         EXPECT_FALSE(trimmer->Canvas2->isEnabled());
         close(trimmer);
