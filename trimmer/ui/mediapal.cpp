@@ -223,8 +223,8 @@ void mediapal::readyForEntryPicture()
     turnOff(RadioButton1);
 }
 
-void mediapal::Canvas1_DropObject(const QString &file) { dropOn(masthead(), file); }
-void mediapal::Canvas2_DropObject(const QString &file) { dropOn(entryImage(), file); }
+void mediapal::Canvas1_DropObject(const QString &file) { loadInto(masthead(), file); }
+void mediapal::Canvas2_DropObject(const QString &file) { loadInto(entryImage(), file); }
 bool mediapal::Canvas1_MouseDown(int x, int y) { return press(masthead(), x, y); }
 bool mediapal::Canvas2_MouseDown(int x, int y) { return press(entryImage(), x, y); }
 void mediapal::Canvas1_MouseDrag(int x, int y) { drag(masthead(), x, y); }
@@ -253,12 +253,6 @@ void mediapal::loadInto(Well well, const QString &file)
         m_dragged = nullptr;
     well.radio->setChecked(true);
     well.canvas->update();
-}
-
-void mediapal::dropOn(Well well, const QString &file)
-{
-    if (!file.isEmpty())
-        loadInto(well, file);
 }
 
 void mediapal::openInto(Well well)

@@ -102,7 +102,6 @@ private:
 
     void loadInto(Well well, const QString &file);
     void openInto(Well well);
-    void dropOn(Well well, const QString &file);
     bool press(Well well, int x, int y);
     void drag(Well well, int x, int y);
     void release(Well well, int x, int y);
