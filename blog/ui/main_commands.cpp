@@ -4,6 +4,7 @@
 #include "blog/ui/savemsg.h"
 #include "platform/files.h"
 #include "platform/ui/dialogs.h"
+#include "trimmer/ui/mediapal.h"
 
 #include <QFile>
 #include <QPointer>
@@ -25,9 +26,15 @@ void reloadInspector(Main &main)
 
 void takeInspectorValues() {}
 
-void readyTrimmerForEntryPicture() {}
+void readyTrimmerForEntryPicture()
+{
+    mediapal::instance()->readyForEntryPicture();
+}
 
-void showImageTrimmer() {}
+void showImageTrimmer()
+{
+    mediapal::instance()->Show();
+}
 
 // Pictures, movies and sound hold a zero byte near their start, which no text
 // the program writes does: such a file is never read whole to look for a blog in it.

@@ -122,6 +122,16 @@ void Canvas::mousePressEvent(QMouseEvent *event)
     event->accept();
 }
 
+void Canvas::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!m_tracking || !(event->buttons() & Qt::LeftButton))
+        return;
+    const QPoint p = event->position().toPoint();
+    if (MouseDrag)
+        guard("MouseDrag", [&] { MouseDrag(p.x(), p.y()); });
+    event->accept();
+}
+
 void Canvas::mouseReleaseEvent(QMouseEvent *event)
 {
     if (!m_tracking || event->button() != Qt::LeftButton)

@@ -59,8 +59,10 @@ public:
     void acceptFileDrop(const QString &filter) { m_dropFilter = filter; }
     QString dropFilter() const { return m_dropFilter; }
 
-    // MouseDown returns true to receive the MouseUp.
+    // MouseDown returns true to receive the MouseDrag and MouseUp of that press;
+    // a drag goes on being reported while the pointer is outside the canvas.
     std::function<bool(int, int)> MouseDown;
+    std::function<void(int, int)> MouseDrag;
     std::function<void(int, int)> MouseUp;
     // A dropped file's absolute path.
     std::function<void(const QString &)> DropObject;
@@ -75,6 +77,7 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;

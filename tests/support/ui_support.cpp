@@ -8,6 +8,10 @@
 #include <QCloseEvent>
 #include <QWindow>
 #include <QDialog>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -66,6 +70,20 @@ void clickCloseBox(QWidget *window)
     ASSERT_NE(window->windowHandle(), nullptr);
     QCloseEvent close;
     QCoreApplication::sendEvent(window->windowHandle(), &close);
+}
+
+bool dropFile(QWidget *target, const QString &path)
+{
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path)});
+    const QPoint at(10, 10);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    return drop.isAccepted();
 }
 
 bool activate(QWidget *window)

@@ -25,6 +25,9 @@ void flushDeletes();
 // What the window system sends when the user clicks the window's close box.
 void clickCloseBox(QWidget *window);
 
+// Drags a file over a widget and drops it there; true when the widget took it.
+bool dropFile(QWidget *target, const QString &path);
+
 // Makes the window active and waits until the platform says it is.
 bool activate(QWidget *window);
 

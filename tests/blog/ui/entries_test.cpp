@@ -101,21 +101,6 @@ struct Editor : ::testing::Test {
         return main->Blog->visualRect(main->Blog->model()->index(row, column)).center();
     }
     void markClean() { main->dataHasChanged = false; }
-
-    // Drags a file over a well and drops it; true when the well took it.
-    static bool dropFile(platform::Canvas *well, const QString &path)
-    {
-        QMimeData data;
-        data.setUrls({QUrl::fromLocalFile(path)});
-        const QPoint at(10, 10);
-        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(well, &enter);
-        if (!enter.isAccepted())
-            return false;
-        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(well, &drop);
-        return drop.isAccepted();
-    }
 };
 
 } // namespace
