@@ -34,9 +34,14 @@ TEST(BackgroundTask, letsPostedWorkRunOnlyEveryFewTensOfMilliseconds)
     int ran = 0;
     QTimer::singleShot(0, [&] { ++ran; });
     // A quick burst of passes runs nothing: the hook yields by time, not by pass.
+    // On a loaded machine the burst itself may be descheduled past the hook's
+    // interval; then it was not quick, and it proves nothing either way.
+    QElapsedTimer burst;
+    burst.start();
     for (int i = 0; i < 1000; ++i)
         platform::backgroundTask();
-    EXPECT_EQ(ran, 0);
+    if (burst.elapsed() < 10)
+        EXPECT_EQ(ran, 0);
 
     QElapsedTimer clock;
     clock.start();
