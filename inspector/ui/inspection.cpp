@@ -5,6 +5,7 @@
 #include "blog/ui/main.h"
 
 #include <QHeaderView>
+#include <QScreen>
 #include <QResizeEvent>
 
 using platform::LockBottom;
@@ -23,6 +24,15 @@ struct PaneDesign {
     const char *title;
 };
 const PaneDesign kPanes[] = {{224, "Server"}, {320, "Page"}, {359, "RSS"}, {333, "Text"}, {286, "Link"}};
+
+// Right of the main window where the screen has room, else just inside its right edge.
+QPoint placeBeside(const QRect &main, const QRect &screen)
+{
+    const int top = main.top() + 60;
+    if (main.right() + 12 + kDesignSize.width() <= screen.right())
+        return {main.right() + 12, top};
+    return {std::max(screen.left(), main.right() - kDesignSize.width() - 24), top};
+}
 
 } // namespace
 
@@ -61,9 +71,8 @@ void Inspection::Layout()
     setWindowTitle(QStringLiteral("Server"));
     m_content = new platform::AnchorArea(kDesignSize, this);
     setPaletteHeight(kDesignSize.height());
-    // Beside the main window's right edge rather than on top of its list.
     if (main)
-        move(main->geometry().right() - kDesignSize.width() - 24, main->geometry().top() + 60);
+        move(placeBeside(main->frameGeometry(), main->screen()->availableGeometry()));
 }
 
 void Inspection::setPaletteHeight(int height)

@@ -233,6 +233,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // A text field's KeyDown: Enter and Return run its commit; no key is withheld.
+    bool commitOnKey(const QString &key, void (Inspection::*commit)());
     // Whether a commit may still reach the blog: not once the palette is closing.
     bool mayCommit() const;
     // Steps a number field; a text that is no whole number is put back to the blog's value.

@@ -14,14 +14,20 @@ bool Inspection::isCommitKey(const QString &key)
     return key == QString(QChar(3)) || key == QString(QChar(13));
 }
 
+bool Inspection::commitOnKey(const QString &key, void (Inspection::*commit)())
+{
+    if (isCommitKey(key))
+        (this->*commit)();
+    // The key goes on to the field, commit key or not.
+    return false;
+}
+
 // Text fields commit on Enter, on Return and on every loss of the focus; the
 // key still goes to the field.
 
 bool Inspection::TheDomainpath_KeyDown(const QString &key)
 {
-    if (isCommitKey(key))
-        TheDomainpath_LostFocus();
-    return false;
+    return commitOnKey(key, &Inspection::TheDomainpath_LostFocus);
 }
 
 void Inspection::TheDomainpath_LostFocus()
@@ -34,9 +40,7 @@ void Inspection::TheDomainpath_LostFocus()
 
 bool Inspection::TheUsername_KeyDown(const QString &key)
 {
-    if (isCommitKey(key))
-        TheUsername_LostFocus();
-    return false;
+    return commitOnKey(key, &Inspection::TheUsername_LostFocus);
 }
 
 void Inspection::TheUsername_LostFocus()
@@ -49,9 +53,7 @@ void Inspection::TheUsername_LostFocus()
 
 bool Inspection::ThePassword_KeyDown(const QString &key)
 {
-    if (isCommitKey(key))
-        ThePassword_LostFocus();
-    return false;
+    return commitOnKey(key, &Inspection::ThePassword_LostFocus);
 }
 
 void Inspection::ThePassword_LostFocus()
@@ -64,9 +66,7 @@ void Inspection::ThePassword_LostFocus()
 
 bool Inspection::EntryName_KeyDown(const QString &key)
 {
-    if (isCommitKey(key))
-        inspectorspeaks();
-    return false;
+    return commitOnKey(key, &Inspection::inspectorspeaks);
 }
 
 void Inspection::EntryName_LostFocus()
@@ -76,9 +76,7 @@ void Inspection::EntryName_LostFocus()
 
 bool Inspection::EntryDate_KeyDown(const QString &key)
 {
-    if (isCommitKey(key))
-        inspectorspeaks();
-    return false;
+    return commitOnKey(key, &Inspection::inspectorspeaks);
 }
 
 void Inspection::EntryDate_LostFocus()
@@ -88,9 +86,7 @@ void Inspection::EntryDate_LostFocus()
 
 bool Inspection::EntryImage_KeyDown(const QString &key)
 {
-    if (isCommitKey(key))
-        inspectorspeaks();
-    return false;
+    return commitOnKey(key, &Inspection::inspectorspeaks);
 }
 
 void Inspection::EntryImage_LostFocus()
@@ -100,9 +96,7 @@ void Inspection::EntryImage_LostFocus()
 
 bool Inspection::EntryMasthead_KeyDown(const QString &key)
 {
-    if (isCommitKey(key))
-        inspectorspeaks();
-    return false;
+    return commitOnKey(key, &Inspection::inspectorspeaks);
 }
 
 void Inspection::EntryMasthead_LostFocus()
@@ -112,9 +106,7 @@ void Inspection::EntryMasthead_LostFocus()
 
 bool Inspection::ArticleCount_KeyDown(const QString &key)
 {
-    if (isCommitKey(key))
-        inspectorspeaks();
-    return false;
+    return commitOnKey(key, &Inspection::inspectorspeaks);
 }
 
 void Inspection::ArticleCount_LostFocus()
@@ -124,9 +116,7 @@ void Inspection::ArticleCount_LostFocus()
 
 bool Inspection::ArticleLength_KeyDown(const QString &key)
 {
-    if (isCommitKey(key))
-        inspectorspeaks();
-    return false;
+    return commitOnKey(key, &Inspection::inspectorspeaks);
 }
 
 void Inspection::ArticleLength_LostFocus()
