@@ -26,7 +26,8 @@ void reloadInspector(Main &main)
 
 void takeInspectorValues()
 {
-    Inspection::openInstance()->inspectorspeaks();
+    if (Inspection *palette = Inspection::openInstance())
+        palette->inspectorspeaks();
 }
 
 void readyTrimmerForEntryPicture() {}
