@@ -61,7 +61,8 @@ FtpConnection::FtpConnection(const FtpLogin &login)
     , m_password(login.password.toUtf8())
 {
     initialiseOnce();
-    m_curl = curl_easy_init();
+    m_multi = curl_multi_init();
+    m_curl = m_multi ? curl_easy_init() : nullptr;
     for (const QString &route : ftpSettings().connectTo)
         m_routes = curl_slist_append(m_routes, route.toUtf8().constData());
 }
@@ -70,6 +71,8 @@ FtpConnection::~FtpConnection()
 {
     if (m_curl)
         curl_easy_cleanup(m_curl);
+    if (m_multi)
+        curl_multi_cleanup(m_multi);
     curl_slist_free_all(m_routes);
     m_password.fill('\0');
 }
@@ -111,6 +114,31 @@ QString FtpConnection::failure(CURLcode code) const
     return reason;
 }
 
+CURLcode FtpConnection::perform()
+{
+    // Run by the connection's own loop rather than curl_easy_perform, whose
+    // waits can let a passive data connection sit for a whole second before it
+    // is opened: a folder of small files took a second for one file in ten.
+    // The connection stays in the multi handle's cache from one item to the next.
+    if (curl_multi_add_handle(m_multi, m_curl) != CURLM_OK)
+        return CURLE_FAILED_INIT;
+    int running = 1;
+    // Only the transfer's own end says it went well.
+    CURLcode result = CURLE_FAILED_INIT;
+    while (running) {
+        if (curl_multi_perform(m_multi, &running) != CURLM_OK
+            || (running && curl_multi_poll(m_multi, nullptr, 0, 10, nullptr) != CURLM_OK))
+            break;
+    }
+    int left = 0;
+    while (CURLMsg *message = curl_multi_info_read(m_multi, &left)) {
+        if (message->msg == CURLMSG_DONE && message->easy_handle == m_curl)
+            result = message->data.result;
+    }
+    curl_multi_remove_handle(m_multi, m_curl);
+    return result;
+}
+
 SendOutcome FtpConnection::send(const QString &localFile, const QString &remoteUrl)
 {
     QFile file(localFile);
@@ -121,7 +149,7 @@ SendOutcome FtpConnection::send(const QString &localFile, const QString &remoteU
     curl_easy_setopt(m_curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(file.size()));
     curl_easy_setopt(m_curl, CURLOPT_READFUNCTION, readFromFile);
     curl_easy_setopt(m_curl, CURLOPT_READDATA, &file);
-    const CURLcode code = curl_easy_perform(m_curl);
+    const CURLcode code = perform();
     if (code == CURLE_ABORTED_BY_CALLBACK && file.error() != QFileDevice::NoError)
         return {false, QStringLiteral("It cannot be read: %1").arg(file.errorString())};
     if (code != CURLE_OK)
@@ -138,7 +166,7 @@ SendOutcome FtpConnection::makeFolder(const QString &remoteFolderUrl)
     // Going into the folder makes it, and any folder above it, where missing.
     prepare(remoteFolderUrl);
     curl_easy_setopt(m_curl, CURLOPT_NOBODY, 1L);
-    const CURLcode code = curl_easy_perform(m_curl);
+    const CURLcode code = perform();
     if (code != CURLE_OK)
         return {false, failure(code)};
     return {true, {}};

@@ -57,7 +57,9 @@ private:
     SendOutcome sendContents(const QString &localFolder, const QString &remoteFolderUrl, const QString &shownPath);
     void prepare(const QString &url);
     QString failure(CURLcode code) const;
+    CURLcode perform();
 
+    CURLM *m_multi = nullptr;
     CURL *m_curl = nullptr;
     curl_slist *m_routes = nullptr;
     QByteArray m_user;
