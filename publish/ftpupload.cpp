@@ -199,7 +199,9 @@ SendOutcome FtpConnection::sendContents(const QString &localFolder, const QStrin
 {
     SendOutcome made = makeFolder(remoteFolderUrl);
     if (!made.sent) {
-        made.reason = QStringLiteral("\u201c%1\u201d: %2").arg(shownPath, made.reason);
+        // The folder being uploaded is named by the caller; those inside it are named here.
+        if (shownPath.contains(u'/'))
+            made.reason = QStringLiteral("\u201c%1\u201d: %2").arg(shownPath, made.reason);
         return made;
     }
     const QFileInfoList entries = QDir(localFolder).entryInfoList(

@@ -2,6 +2,9 @@
 
 #include "blog/ui/dialogparts.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
 ProgressWindow::ProgressWindow()
 {
     setObjectName(QStringLiteral("ProgressWindow"));
@@ -14,6 +17,11 @@ void ProgressWindow::Layout()
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                    | Qt::WindowMinimizeButtonHint);
     setFixedSize(300, 102);
+    // High on the screen, clear of the message boxes that come up in its middle.
+    if (QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.center().x() - width() / 2, area.top() + area.height() / 8);
+    }
 }
 
 void ProgressWindow::CreateControls()

@@ -213,8 +213,14 @@ TEST(Upload, failuresAnswerFailedWithTheirReason)
         {"nothing listening", {}, [](Site &s, TestFtpServer &server) { server.stop(); return sendFolder(s.folder); },
          "Couldn't connect"},
         {"no write permission", readOnly, [](Site &s, TestFtpServer &) { return sendFile(s.page); }, "550"},
-        {"no write permission in a folder", readOnly, [](Site &s, TestFtpServer &) { return sendFolder(s.folder); },
-         "Travel.blog_files"},
+        {"no write permission for a folder", readOnly, [](Site &s, TestFtpServer &) { return sendFolder(s.folder); },
+         "Access denied"},
+        {"a file the server refuses", {},
+         [](Site &s, TestFtpServer &server) {
+             QDir().mkpath(server.home() + QStringLiteral("/Travel.blog_files/rss.xml"));
+             return sendFolder(s.folder);
+         },
+         "\u201cTravel.blog_files/rss.xml\u201d: Upload failed"},
         {"missing local folder", {},
          [](Site &s, TestFtpServer &) { QDir(s.folder).removeRecursively(); return sendFolder(s.folder); },
          "does not exist"},
