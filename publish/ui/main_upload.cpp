@@ -16,18 +16,20 @@ void Main::uploadBlog(const QString &frontPage)
     // Every upload starts with a fresh window.
     if (ProgressWindow *earlier = ProgressWindow::openInstance())
         earlier->Close();
+    // The window is reached anew at each step: the user may close it while a
+    // transfer runs, and the next step then brings up a new one.
+    auto progress = [] { return ProgressWindow::instance(); };
 
     const QString pageName = platform::fileName(frontPage);
-    ProgressWindow *progress = ProgressWindow::instance();
-    progress->StaticText2->setText(pageName);
-    progress->Show();
+    progress()->StaticText2->setText(pageName);
+    progress()->Show();
 
     const QString url = ftpUploadUrl(domainpath);
     UploadSession session({domainuser, domainpass});
     const QString sent = QStringLiteral("true");
     QStringList failures;
     auto tell = [&](const QString &name, bool ok, const QString &reason) {
-        progress->StaticText2->setText(name + (ok ? QStringLiteral(" successful.") : QStringLiteral(" failed.")));
+        progress()->StaticText2->setText(name + (ok ? QStringLiteral(" successful.") : QStringLiteral(" failed.")));
         if (ok)
             return;
         const QString item = QStringLiteral("\u201c%1\u201d could not be uploaded").arg(name);
@@ -40,12 +42,12 @@ void Main::uploadBlog(const QString &frontPage)
 
     const QString folder = uploadFolderPath(frontPage);
     const QString folderName = platform::fileName(folder);
-    progress->StaticText2->setText(folderName);
-    progress->Refresh();
+    progress()->StaticText2->setText(folderName);
+    progress()->Refresh();
     reason.clear();
     const bool folderSent = uploadFolder({folder, url}, &reason) == sent;
     tell(folderName, folderSent, reason);
-    progress->Refresh();
+    progress()->Refresh();
 
     if (!failures.isEmpty())
         platform::dialogs().message(failures.join(QStringLiteral("\n\n")));

@@ -121,6 +121,22 @@ TEST_F(Upload, progressShowsEachItemThenItsOutcome_andTheLastOutcomeStays)
     }
 }
 
+TEST_F(Upload, aProgressWindowClosedDuringTheTransferComesBackWithTheOutcome)
+{
+    ReplacedTransfer transfer(QStringLiteral("true"), QStringLiteral("true"));
+    platform::storeScript(kUploadFolderScript, [](const QVariantList &, QString *) {
+        // What the close box does while a transfer lets the window system through.
+        ProgressWindow::instance()->close();
+        flushDeletes();
+        return QStringLiteral("true");
+    });
+
+    chooseMenu("FileUpload");
+
+    ASSERT_TRUE(ProgressWindow::isOpen());
+    EXPECT_EQ(ProgressWindow::instance()->StaticText2->text(), QStringLiteral("Travel.blog_files successful."));
+}
+
 TEST_F(Upload, aPublishedSiteGoesToTheBlogsServerOverOneLogin)
 {
     TestFtpServer::Options options;
