@@ -188,7 +188,9 @@ SendOutcome FtpConnection::sendFolder(const QString &localFolder, const QString 
     if (!m_curl)
         return {false, QStringLiteral("The connection could not be prepared.")};
     const QFileInfo info(localFolder);
-    if (!info.isDir() || info.isSymLink())
+    if (info.isSymLink())
+        return {false, QStringLiteral("\u201c%1\u201d is a link to another place, which is not followed.").arg(localFolder)};
+    if (!info.isDir())
         return {false, QStringLiteral("The folder \u201c%1\u201d does not exist.").arg(localFolder)};
     const QString name = info.fileName();
     return sendContents(info.absoluteFilePath(), folderUrl + encoded(name) + u'/', name);
