@@ -18,4 +18,3 @@ QString Main::getTheMonth(int month) const
     return month >= 1 && month <= 12 ? QString::fromLatin1(months[month - 1]) : QString();
 }
 
-void Main::uploadBlog(const QString &) {}

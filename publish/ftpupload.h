@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <curl/curl.h>
+
+// Sending a published site to an FTP server in the program's own process.
+
+// How the program reaches FTP servers. The defaults suit every real server;
+// tests route the real address to a local server through connectTo.
+struct FtpSettings {
+    // Each "host:port:connect-to-host:connect-to-port" sends connections meant
+    // for host and port elsewhere, while the address itself stays unchanged.
+    QStringList connectTo;
+    long connectTimeoutSeconds = 30;
+    // A server that sends or takes nothing for this long is given up.
+    long stallSeconds = 60;
+};
+FtpSettings &ftpSettings();
+
+// The address of the site's folder on its server: "ftp://ftp." + domain + "/",
+// each part of the domain's path percent-encoded. The login never goes into it.
+QString ftpUploadUrl(const QString &domain);
+
+struct FtpLogin {
+    QString user;
+    QString password;
+};
+
+struct SendOutcome {
+    bool sent = false;
+    QString reason; // why not, for the user; "" when sent
+};
+
+// One connection and one login to a server, kept for every item sent through
+// it. Files go in binary, replace what the server holds under their names, and
+// the folders they need are made on the server.
+class FtpConnection {
+public:
+    explicit FtpConnection(const FtpLogin &login);
+    ~FtpConnection();
+    FtpConnection(const FtpConnection &) = delete;
+    FtpConnection &operator=(const FtpConnection &) = delete;
+
+    // Sends a file into the server folder folderUrl names (ending in "/"), under its own name.
+    SendOutcome sendFile(const QString &localFile, const QString &folderUrl);
+    // Sends a folder and everything in it, sub-folders included, into the
+    // server folder folderUrl names, under its own name. Symbolic links are
+    // neither followed nor sent.
+    SendOutcome sendFolder(const QString &localFolder, const QString &folderUrl);
+
+private:
+    SendOutcome send(const QString &localFile, const QString &remoteUrl);
+    SendOutcome makeFolder(const QString &remoteFolderUrl);
+    SendOutcome sendContents(const QString &localFolder, const QString &remoteFolderUrl, const QString &shownPath);
+    void prepare(const QString &url);
+    QString failure(CURLcode code) const;
+    CURLcode perform();
+
+    CURLM *m_multi = nullptr;
+    CURL *m_curl = nullptr;
+    curl_slist *m_routes = nullptr;
+    QByteArray m_user;
+    QByteArray m_password;
+    char m_error[CURL_ERROR_SIZE] = {};
+};

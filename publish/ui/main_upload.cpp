@@ -1,0 +1,54 @@
+#include "blog/ui/main.h"
+
+#include "platform/files.h"
+#include "platform/ui/dialogs.h"
+#include "publish/upload.h"
+#include "publish/ui/progresswindow.h"
+
+#include <QStringList>
+
+// Sends the chosen page, then the folder publishing wrote beside it, to the
+// blog's FTP server over one login, and shows each step in ProgressWindow. The
+// window stays with the last outcome until the user closes it; a failure is
+// also told in a message that names the item and the reason.
+void Main::uploadBlog(const QString &frontPage)
+{
+    // Every upload starts with a fresh window.
+    if (ProgressWindow *earlier = ProgressWindow::openInstance())
+        earlier->Close();
+    // The window is reached anew at each step: the user may close it while a
+    // transfer runs, and the next step then brings up a new one.
+    auto progress = [] { return ProgressWindow::instance(); };
+
+    const QString pageName = platform::fileName(frontPage);
+    progress()->StaticText2->setText(pageName);
+    progress()->Show();
+
+    const QString url = ftpUploadUrl(domainpath);
+    UploadSession session({domainuser, domainpass});
+    const QString sent = QStringLiteral("true");
+    QStringList failures;
+    auto tell = [&](const QString &name, bool ok, const QString &reason) {
+        progress()->StaticText2->setText(name + (ok ? QStringLiteral(" successful.") : QStringLiteral(" failed.")));
+        if (ok)
+            return;
+        const QString item = QStringLiteral("\u201c%1\u201d could not be uploaded").arg(name);
+        failures << (reason.isEmpty() ? item + u'.' : item + QStringLiteral(": ") + reason);
+    };
+
+    QString reason;
+    const bool pageSent = uploadFile({frontPage, url}, &reason) == sent;
+    tell(pageName, pageSent, reason);
+
+    const QString folder = uploadFolderPath(frontPage);
+    const QString folderName = platform::fileName(folder);
+    progress()->StaticText2->setText(folderName);
+    progress()->Refresh();
+    reason.clear();
+    const bool folderSent = uploadFolder({folder, url}, &reason) == sent;
+    tell(folderName, folderSent, reason);
+    progress()->Refresh();
+
+    if (!failures.isEmpty())
+        platform::dialogs().message(failures.join(QStringLiteral("\n\n")));
+}

@@ -1,0 +1,292 @@
+#include "publish/upload.h"
+
+#include "platform/scripts.h"
+#include "tests/support/ftp_server.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <functional>
+#include <map>
+
+namespace {
+
+const QString kDomain = QStringLiteral("example.test");
+const QString kTrue = QStringLiteral("true");
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// Every file below a folder by its relative path, with its bytes.
+std::map<QString, QByteArray> tree(const QString &folder)
+{
+    std::map<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files[QDir(folder).relativeFilePath(path)] = readFile(path);
+    }
+    return files;
+}
+
+// A published page beside its folder, as publishing leaves them, with the
+// things a transfer gets wrong: blanks and non-ASCII letters in names, a
+// picture's every byte value, line ends that a text transfer would change, a
+// sub-folder, and links that must not be followed.
+struct Site {
+    QTemporaryDir dir;
+    QString page;
+    QString folder;
+
+    Site()
+    {
+        page = dir.filePath(QStringLiteral("Travel.blog.html"));
+        folder = dir.filePath(QStringLiteral("Travel.blog_files"));
+        QByteArray picture;
+        for (int i = 0; i < 3000; ++i)
+            picture.append(static_cast<char>((i * 7 + i / 256) & 0xff));
+        writeFile(page, "<html>front\r\npage</html>\r");
+        writeFile(folder + QStringLiteral("/Entry one.html"), "<html>entry\r</html>\r");
+        writeFile(folder + QStringLiteral("/rss.xml"), "<rss/>\n");
+        writeFile(folder + QStringLiteral("/media/Grüße ö.jpg"), picture);
+        writeFile(folder + QStringLiteral("/media/deeper/notes.txt"), "a\r\nb\n\rc");
+        QDir(folder).mkpath(QStringLiteral("empty"));
+        writeFile(dir.filePath(QStringLiteral("outside/private.txt")), "not for the server");
+        QFile::link(dir.filePath(QStringLiteral("outside")), folder + QStringLiteral("/linked folder"));
+        QFile::link(dir.filePath(QStringLiteral("outside/private.txt")), folder + QStringLiteral("/linked.txt"));
+    }
+};
+
+// Points the real address at a local server for the length of a test.
+struct Route {
+    explicit Route(const QString &route, long stallSeconds = 60)
+    {
+        ftpSettings().connectTo = {route};
+        ftpSettings().stallSeconds = stallSeconds;
+        ftpSettings().connectTimeoutSeconds = stallSeconds;
+    }
+    ~Route() { ftpSettings() = FtpSettings(); }
+};
+
+struct Answer {
+    QString text;
+    QString reason;
+};
+
+Answer sendFile(const QString &path)
+{
+    Answer a;
+    a.text = uploadFile({path, ftpUploadUrl(kDomain)}, &a.reason);
+    return a;
+}
+
+Answer sendFolder(const QString &path)
+{
+    Answer a;
+    a.text = uploadFolder({path, ftpUploadUrl(kDomain)}, &a.reason);
+    return a;
+}
+
+} // namespace
+
+TEST(Upload, pageAndFolderArriveByteForByteOverOneLogin_andASecondUploadReplacesThem)
+{
+    Site site;
+    TestFtpServer server;
+    ASSERT_TRUE(server.running());
+    Route route(server.route(kDomain));
+    {
+        UploadSession session({QStringLiteral("tester"), QStringLiteral("secret")});
+        EXPECT_EQ(sendFile(site.page).text, kTrue);
+        const Answer folder = sendFolder(site.folder);
+        EXPECT_EQ(folder.text, kTrue) << folder.reason.toStdString();
+    }
+    EXPECT_EQ(server.logins(), 1);
+
+    auto expected = tree(site.dir.path());
+    expected.erase(QStringLiteral("outside/private.txt"));
+    EXPECT_EQ(tree(server.home()), expected);
+    EXPECT_TRUE(QFileInfo(server.home() + QStringLiteral("/Travel.blog_files/empty")).isDir());
+    EXPECT_FALSE(QFileInfo::exists(server.home() + QStringLiteral("/Travel.blog_files/linked folder")));
+    EXPECT_FALSE(QFileInfo::exists(server.home() + QStringLiteral("/Travel.blog_files/linked.txt")));
+
+    writeFile(site.page, "changed");
+    writeFile(site.folder + QStringLiteral("/rss.xml"), "<rss>longer than before</rss>");
+    {
+        UploadSession session({QStringLiteral("tester"), QStringLiteral("secret")});
+        EXPECT_EQ(sendFile(site.page).text, kTrue);
+        EXPECT_EQ(sendFolder(site.folder).text, kTrue);
+    }
+    EXPECT_EQ(readFile(server.home() + QStringLiteral("/Travel.blog.html")), "changed");
+    EXPECT_EQ(readFile(server.home() + QStringLiteral("/Travel.blog_files/rss.xml")),
+              "<rss>longer than before</rss>");
+}
+
+TEST(Upload, anyUserNameAndPasswordLogIn_andThePasswordReachesNoAddressOrLog)
+{
+    Site site;
+    TestFtpServer::Options options;
+    options.user = QStringLiteral("me@mail.test");
+    options.password = QStringLiteral("x@other.test/:#?pw");
+    TestFtpServer server(options);
+    ASSERT_TRUE(server.running());
+    Route route(server.route(kDomain));
+
+    UploadSession session({options.user, options.password});
+    const Answer page = sendFile(site.page);
+    EXPECT_EQ(page.text, kTrue) << page.reason.toStdString();
+    EXPECT_EQ(readFile(server.home() + QStringLiteral("/Travel.blog.html")), readFile(site.page));
+    EXPECT_FALSE(ftpUploadUrl(kDomain).contains(QStringLiteral("pw")));
+    EXPECT_TRUE(server.log().contains("USER me@mail.test"));
+    EXPECT_FALSE(server.log().contains(options.password.toUtf8()));
+}
+
+TEST(Upload, theServerAddressCarriesTheDomainOnly)
+{
+    const struct {
+        const char *domain;
+        const char *url;
+    } cases[] = {
+        {"example.test", "ftp://ftp.example.test/"},
+        {"example.test:2121", "ftp://ftp.example.test:2121/"},
+        {"example.test/my blog/ä", "ftp://ftp.example.test/my%20blog/%C3%A4/"},
+        // Nothing typed as the domain can become a login or end the address early.
+        {"me@evil.test", "ftp://ftp.me%40evil.test/"},
+        {"a#b?c", "ftp://ftp.a%23b%3Fc/"},
+        {"", "ftp://ftp./"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ftpUploadUrl(QString::fromUtf8(c.domain)), QString::fromUtf8(c.url)) << c.domain;
+}
+
+TEST(Upload, theFolderIsTheOnePublishingWroteBesideThePage)
+{
+    const struct {
+        const char *page;
+        const char *folder;
+    } cases[] = {
+        {"/site/Travel.blog.html", "/site/Travel.blog_files"},
+        {"/site/MyBlog.txt.html", "/site/MyBlog.txt_files"},
+        {"/site/a.b.html", "/site/a.b_files"},
+        {"/site/.x.html", "/site/.x_files"},
+        {"/site/Travel", "/site/Travel_files"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(uploadFolderPath(QString::fromUtf8(c.page)), QString::fromUtf8(c.folder)) << c.page;
+}
+
+// Each failure answers "failed", never "true", and tells why.
+TEST(Upload, failuresAnswerFailedWithTheirReason)
+{
+    struct Case {
+        const char *name;
+        TestFtpServer::Options options;
+        std::function<Answer(Site &, TestFtpServer &)> run;
+        const char *reason;
+    };
+    TestFtpServer::Options wrongPassword;
+    wrongPassword.password = QStringLiteral("other");
+    TestFtpServer::Options readOnly;
+    readOnly.readOnly = true;
+    TestFtpServer::Options stopsAfterTwo;
+    stopsAfterTwo.stopAfterFiles = 2;
+    const Case cases[] = {
+        {"wrong password", wrongPassword, [](Site &s, TestFtpServer &) { return sendFile(s.page); }, "Login denied"},
+        {"nothing listening", {}, [](Site &s, TestFtpServer &server) { server.stop(); return sendFolder(s.folder); },
+         "Couldn't connect"},
+        {"no write permission", readOnly, [](Site &s, TestFtpServer &) { return sendFile(s.page); }, "550"},
+        {"no write permission for a folder", readOnly, [](Site &s, TestFtpServer &) { return sendFolder(s.folder); },
+         "Access denied"},
+        {"a file the server refuses", {},
+         [](Site &s, TestFtpServer &server) {
+             QDir().mkpath(server.home() + QStringLiteral("/Travel.blog_files/rss.xml"));
+             return sendFolder(s.folder);
+         },
+         "\u201cTravel.blog_files/rss.xml\u201d: Upload failed"},
+        {"missing local folder", {},
+         [](Site &s, TestFtpServer &) { QDir(s.folder).removeRecursively(); return sendFolder(s.folder); },
+         "does not exist"},
+        {"server stopped in the middle of a folder", stopsAfterTwo,
+         [](Site &s, TestFtpServer &) { return sendFolder(s.folder); }, "Travel.blog_files/"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Site site;
+        TestFtpServer server(c.options);
+        ASSERT_TRUE(server.running());
+        Route route(server.route(kDomain));
+        UploadSession session({QStringLiteral("tester"), QStringLiteral("secret")});
+        const Answer answer = c.run(site, server);
+        EXPECT_EQ(answer.text, QStringLiteral("failed"));
+        EXPECT_TRUE(answer.reason.contains(QString::fromUtf8(c.reason))) << answer.reason.toStdString();
+    }
+}
+
+TEST(Upload, aServerThatNeverAnswersIsGivenUp)
+{
+    // Takes the connection but says nothing, as a hung server does.
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr *>(&address), length), 0);
+    ASSERT_EQ(::listen(fd, 4), 0);
+    ::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length);
+    Route route(QStringLiteral("ftp.%1:21:127.0.0.1:%2").arg(kDomain).arg(ntohs(address.sin_port)), 1);
+
+    Site site;
+    UploadSession session({QStringLiteral("tester"), QStringLiteral("secret")});
+    const Answer answer = sendFile(site.page);
+    ::close(fd);
+    EXPECT_EQ(answer.text, QStringLiteral("failed"));
+    EXPECT_TRUE(answer.reason.contains(QStringLiteral("Timeout"), Qt::CaseInsensitive)) << answer.reason.toStdString();
+}
+
+TEST(Upload, valuesOfTheWrongKindOrNoLoginSendNothing)
+{
+    Site site;
+    const QString url = ftpUploadUrl(kDomain);
+    const struct {
+        const char *name;
+        QVariantList values;
+    } cases[] = {
+        {"no values", {}},
+        {"one value", {site.page}},
+        {"three values", {site.page, url, url}},
+        {"a number for the path", {168, url}},
+        {"a relative path", {QStringLiteral("Travel.blog.html"), url}},
+        {"not a server folder", {site.page, QStringLiteral("http://example.test/")}},
+    };
+    UploadSession session({QStringLiteral("tester"), QStringLiteral("secret")});
+    for (const auto &c : cases) {
+        EXPECT_NE(uploadFile(c.values), kTrue) << c.name;
+        EXPECT_NE(uploadFolder(c.values), kTrue) << c.name;
+    }
+}
+
+TEST(Upload, withoutASessionNothingIsSent)
+{
+    Site site;
+    QString reason;
+    EXPECT_EQ(uploadFile({site.page, ftpUploadUrl(kDomain)}, &reason), QStringLiteral("failed"));
+    EXPECT_FALSE(reason.isEmpty());
+}

@@ -1,0 +1,147 @@
+#pragma once
+
+// A real FTP server on a free loopback port for tests and benchmarks: one
+// throwaway user with a home folder of its own, a log of everything the server
+// was told (passwords are masked by the server itself), stopped by its process
+// id when the object goes away.
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+struct TestFtpServerOptions {
+    QString user = QStringLiteral("tester");
+    QString password = QStringLiteral("secret");
+    bool readOnly = false;  // the user may list and read but not write
+    int stopAfterFiles = 0; // the process ends as this many files have arrived
+};
+
+class TestFtpServer {
+public:
+    using Options = TestFtpServerOptions;
+
+    explicit TestFtpServer(const Options &options = Options())
+        : m_options(options)
+    {
+        QDir(m_dir.path()).mkpath(QStringLiteral("home"));
+        start();
+    }
+    ~TestFtpServer() { stop(); }
+
+    bool running() const { return m_port != 0 && m_process.state() == QProcess::Running; }
+    int port() const { return m_port; }
+    QString home() const { return m_dir.filePath(QStringLiteral("home")); }
+    // Routes the real address ftp.<domain>:21 to this server.
+    QString route(const QString &domain) const
+    {
+        return QStringLiteral("ftp.%1:21:127.0.0.1:%2").arg(domain).arg(m_port);
+    }
+    QByteArray log() const
+    {
+        QFile file(m_dir.filePath(QStringLiteral("server.log")));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    int logins() const { return static_cast<int>(log().count("<- USER ")); }
+    // Waits for the server process to end by itself (a server told to stop after some files).
+    bool waitForEnd(int ms = 5000) { return m_process.waitForFinished(ms); }
+
+    void stop()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            ::kill(static_cast<pid_t>(m_process.processId()), SIGKILL);
+            m_process.waitForFinished(5000);
+        }
+    }
+
+private:
+    static const char *script()
+    {
+        return R"PY(
+import json, logging, os, sys
+from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.servers import FTPServer
+
+cfg = json.loads(sys.stdin.readline())
+logging.basicConfig(filename=cfg["log"], level=logging.DEBUG)
+authorizer = DummyAuthorizer()
+authorizer.add_user(cfg["user"], cfg["password"], cfg["home"],
+                    perm="elr" if cfg["readOnly"] else "elradfmwMT")
+received = [0]
+
+class Handler(FTPHandler):
+    def on_file_received(self, file):
+        received[0] += 1
+        if cfg["stopAfter"] and received[0] >= cfg["stopAfter"]:
+            logging.shutdown()
+            os._exit(0)
+
+Handler.authorizer = authorizer
+Handler.auth_failed_timeout = 0
+server = FTPServer(("127.0.0.1", 0), Handler)
+print(server.address[1], flush=True)
+server.serve_forever()
+)PY";
+    }
+
+    void start()
+    {
+        // The password reaches the server through its input, never its argument list.
+        m_process.setProgram(QStringLiteral("/usr/bin/python3"));
+        m_process.setArguments({QStringLiteral("-c"), QString::fromUtf8(script())});
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start();
+        if (!m_process.waitForStarted(5000))
+            return;
+        QJsonObject config;
+        config[QStringLiteral("log")] = m_dir.filePath(QStringLiteral("server.log"));
+        config[QStringLiteral("user")] = m_options.user;
+        config[QStringLiteral("password")] = m_options.password;
+        config[QStringLiteral("home")] = home();
+        config[QStringLiteral("readOnly")] = m_options.readOnly;
+        config[QStringLiteral("stopAfter")] = m_options.stopAfterFiles;
+        m_process.write(QJsonDocument(config).toJson(QJsonDocument::Compact) + '\n');
+        m_process.closeWriteChannel();
+        while (!m_process.canReadLine() && m_process.waitForReadyRead(10000)) {
+        }
+        const int port = m_process.readLine().trimmed().toInt();
+        if (port > 0 && waitForPort(port))
+            m_port = port;
+    }
+
+    static bool waitForPort(int port)
+    {
+        for (int attempt = 0; attempt < 200; ++attempt) {
+            const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+            sockaddr_in address {};
+            address.sin_family = AF_INET;
+            address.sin_port = htons(static_cast<uint16_t>(port));
+            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            const bool open = ::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
+            ::close(fd);
+            if (open)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        }
+        return false;
+    }
+
+    Options m_options;
+    QTemporaryDir m_dir;
+    QProcess m_process;
+    int m_port = 0;
+};
