@@ -114,6 +114,8 @@ public:
     void showEntryDate(const QString &dateText);
     // Puts a stored body text (lines ended by carriage returns) into BlogEntry.
     void setBodyText(const QString &stored);
+    // The body takes typing only while an entry is selected, and looks it.
+    void setBodyEditable(bool editable);
 
     // ---- picture wells ----
     void Canvas1_Open();

@@ -49,6 +49,14 @@ void Main::setBodyText(const QString &stored)
     BlogEntry->setPlainText(editorText(stored));
 }
 
+void Main::setBodyEditable(bool editable)
+{
+    // Typed with no entry selected, text would belong to nothing: the editor
+    // takes none then, and sits on the window's colour instead of the text field's.
+    BlogEntry->setReadOnly(!editable);
+    BlogEntry->viewport()->setBackgroundRole(editable ? QPalette::Base : QPalette::Window);
+}
+
 bool Main::Blog_DragReorderRows(int, int)
 {
     setToSave();
@@ -82,6 +90,7 @@ void Main::Blog_Change()
         editEntry = false;
         setBodyText(Blog->cell(i, 3));
         editEntry = true;
+        setBodyEditable(true);
         const QString movie = Blog->cell(i, 5);
         const bool hasMovie = platform::fileExists(movie);
         PodcastBtn->setChecked(hasMovie);
@@ -96,6 +105,7 @@ void Main::Blog_Change()
         mastheadPath.clear();
         editEntry = false;
         BlogEntry->setPlainText(QStringLiteral("-no entry selected-"));
+        setBodyEditable(false);
         PodcastBtn->setChecked(false);
         PodcastBtn->setEnabled(false);
         moviename->clear();
