@@ -207,5 +207,8 @@ public:
 
 private:
     platform::AnchorArea *m_content = nullptr;
+    // The user changed the body since its entry was selected: only then is it
+    // written back, so a body read from a document keeps its own line ends.
+    bool m_bodyEdited = false;
     FtpPasswordKeeper m_passwords;
 };

@@ -79,6 +79,7 @@ void Main::Blog_Open()
 void Main::Blog_Change()
 {
     const int i = Blog->listIndex();
+    m_bodyEdited = false;
     if (i >= 0) {
         selectedEntry = Blog->cell(i, 0);
         Headline->setText(selectedEntry);
@@ -153,6 +154,7 @@ void Main::BlogEntry_TextChange()
 {
     if (!editEntry)
         return;
+    m_bodyEdited = true;
     setToSave();
     updateEntry();
 }
@@ -201,7 +203,8 @@ void Main::updateEntry()
     if (hasSelectedEntry()) {
         const int i = Blog->listIndex();
         Blog->setCell(i, 2, imagepath);
-        Blog->setCell(i, 3, storedText(BlogEntry));
+        if (m_bodyEdited)
+            Blog->setCell(i, 3, storedText(BlogEntry));
         Blog->setCell(i, 4, mastheadPath);
     } else if (!mastheadPath.isEmpty()) {
         // A picture dropped on the masthead well with no entry selected is the blog's masthead.

@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QUuid>
 
@@ -173,6 +174,38 @@ TEST_F(BlogDocumentFile, aSavedBlogOpensAgainAsItWas)
     EXPECT_EQ(main->windowTitle(), QStringLiteral("My Blog"));
     EXPECT_FALSE(main->dataHasChanged);
     EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'\n').toStdString();
+}
+
+TEST_F(BlogDocumentFile, bodiesThatWereOnlyLookedAtSaveByteForByte)
+{
+    // Line ends as other tools write them; the editor shows them all as line breaks.
+    const QByteArray bodies[] = {"CRLF one\r\ntwo\nLF three", "LF one\nLF two\n", "CR one\rCR two"};
+    QByteArray document = "\x0F";
+    for (const QByteArray &body : bodies)
+        document += "Entry\t12/14/2026\t\t" + body + "\t\t\x0F";
+    writeFile(path(QStringLiteral("other tool")), document + "BLOG PREFS\x0Fstop\x0F");
+    main->clearBlog();
+    ASSERT_TRUE(main->openBlog(path(QStringLiteral("other tool"))));
+
+    // Each click first writes the editor back into the entry selected until then.
+    for (int row : {0, 1, 2, 1}) {
+        const QModelIndex cell = main->Blog->model()->index(row, 1);
+        QTest::mouseClick(main->Blog->viewport(), Qt::LeftButton, {}, main->Blog->visualRect(cell).center());
+        ASSERT_EQ(main->Blog->listIndex(), row);
+    }
+    EXPECT_EQ(main->BlogEntry->toPlainText(), QStringLiteral("LF one\nLF two\n"));
+    QTest::mouseClick(main->useSidebar, Qt::LeftButton);
+    ASSERT_TRUE(main->dataHasChanged);
+    ASSERT_TRUE(main->saveBlog(main->openedBlog));
+    const QByteArray saved = contents(main->openedBlog);
+    for (const QByteArray &body : bodies)
+        EXPECT_TRUE(saved.contains('\t' + body + '\t')) << body.toStdString();
+
+    // A body the user changes is written from the editor, its lines ended by carriage returns.
+    QTest::keyClicks(main->BlogEntry, QStringLiteral("Typed "));
+    ASSERT_TRUE(main->saveBlog(main->openedBlog));
+    EXPECT_TRUE(contents(main->openedBlog).contains("\tTyped LF one\rLF two\r\t"));
+    EXPECT_TRUE(contents(main->openedBlog).contains("\tCRLF one\r\ntwo\nLF three\t"));
 }
 
 TEST_F(BlogDocumentFile, anEmptyBlogShowsTheEmptyMastheadAndTheBlogsName)
