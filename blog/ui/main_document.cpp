@@ -238,8 +238,8 @@ bool Main::openBlog(const QString &file, const DocumentText &document)
     // next save; otherwise the store has it. A blog without a user name or a
     // domain most likely has no password: an unreachable store is not worth a word then.
     const bool hasServer = !domainuser.isEmpty() || !domainpath.isEmpty();
-    if (domainpass.isEmpty() && !m_passwords.find(domainuser, domainpath, &domainpass) && hasServer)
-        tellPasswordStoreUnreachable(m_passwords);
+    const bool storeUnreachable =
+        domainpass.isEmpty() && !m_passwords.find(domainuser, domainpath, &domainpass) && hasServer;
 
     updateNavigation();
     BlogEntry->setPlainText(QStringLiteral("-no entry selected-"));
@@ -247,6 +247,9 @@ bool Main::openBlog(const QString &file, const DocumentText &document)
     if (App::instance() && App::instance()->inspectorIsOpen)
         speaktoinspector();
     dataHasChanged = false;
+    // Messages about the blog come once the window shows it.
+    if (storeUnreachable)
+        tellPasswordStoreUnreachable(m_passwords);
     if (!exact)
         tellCharactersNotRead(file);
     return true;

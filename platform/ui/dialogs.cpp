@@ -1,6 +1,7 @@
 #include "platform/ui/dialogs.h"
 
 #include "app/filetypes.h"
+#include "platform/ui/window.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -17,7 +18,12 @@ Dialogs *g_replacement = nullptr;
 
 QWidget *dialogParent()
 {
-    return QApplication::activeWindow();
+    if (QWidget *active = QApplication::activeWindow())
+        return active;
+    // Before the desktop makes a window active (a document named at start-up),
+    // a dialog still stands over the window in front, not anywhere on the screen.
+    Window *front = frontWindow();
+    return front ? front->widget() : nullptr;
 }
 
 // File dialogs open where the user last chose something, at first in the home folder.

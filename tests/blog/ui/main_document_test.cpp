@@ -3,9 +3,11 @@
 #include "blog/ui/main.h"
 #include "platform/passwordstore.h"
 #include "platform/ui/dialogs.h"
+#include "support/ui_support.h"
 
 #include <QFile>
 #include <QImage>
+#include <QMessageBox>
 #include <QTest>
 #include <QTemporaryDir>
 #include <QUuid>
@@ -394,4 +396,33 @@ TEST_F(BlogDocumentFile, withoutACredentialStoreThePasswordIsKeptForThisRunAndTo
     ASSERT_TRUE(main->openBlog(file));
     EXPECT_EQ(main->domainpass, QStringLiteral("s3cret")) << "opened again in the same run";
     EXPECT_EQ(dialogs.messages.size(), 1);
+}
+
+TEST_F(BlogDocumentFile, theUnreachableStoreIsToldOverTheWindowOnceItShowsTheBlog)
+{
+    UnreachableStore unreachable;
+    platform::setPasswordStore(&unreachable);
+    platform::setDialogs(nullptr);
+    const QString file = path(QStringLiteral("Travels"));
+    writeFile(file,
+        "\x0F" "BLOG PREFS\x0F" "domainpath\texample.org\x0F" "domainuser\twriter\x0F"
+        "sidebarSetting\ton\x0F" "linkString\tHome,http://example.org\x0F" "stop\x0F");
+    ASSERT_FALSE(main->useSidebar->isChecked());
+
+    int told = 0;
+    whenModal([&](QWidget *modal) {
+        ++told;
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(box->text().contains(QStringLiteral("password store"))) << box->text().toStdString();
+        EXPECT_EQ(box->parentWidget(), main);
+        EXPECT_EQ(main->windowTitle(), QStringLiteral("Travels"));
+        EXPECT_EQ(main->linktext->text(), QStringLiteral("Home  "));
+        EXPECT_TRUE(main->useSidebar->isChecked());
+        EXPECT_EQ(main->domainuser, QStringLiteral("writer"));
+        box->accept();
+    });
+    App::instance()->Event_OpenDocument(file);
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(main->openedBlog, file);
 }
