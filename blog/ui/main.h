@@ -181,6 +181,8 @@ public:
     bool openBlog(const QString &file);
     // Whether the file can be read as a blog document; otherwise why tells the user.
     static bool isBlogDocument(const QString &file, QString *why = nullptr);
+    // What the user is told about a file that is no blog document.
+    static QString notABlogDocument(const QString &file);
     // A blog document's text, read once for the check and the reading that follows it.
     struct DocumentText {
         QString text;

@@ -91,11 +91,6 @@ bool readText(const QString &file, QString *text, QString *why, bool *exact = nu
     return false;
 }
 
-QString notABlogDocument(const QString &file)
-{
-    return QStringLiteral("%1 is not a blog document, so it cannot be opened.").arg(quoted(file));
-}
-
 // The encoding a message names: UTF-8 stands in while none is set.
 QString nameOf(const TextEncoding &encoding)
 {
@@ -122,6 +117,11 @@ void tellPasswordStoreUnreachable(FtpPasswordKeeper &passwords)
 }
 
 } // namespace
+
+QString Main::notABlogDocument(const QString &file)
+{
+    return QStringLiteral("%1 is not a blog document, so it cannot be opened.").arg(quoted(file));
+}
 
 std::optional<Main::DocumentText> Main::readBlogDocumentText(const QString &file, QString *why)
 {
