@@ -34,9 +34,10 @@ QString startFolder()
     return g_lastFolder.isEmpty() ? QDir::homePath() : g_lastFolder;
 }
 
+// The desktop's own file and colour dialogs are used where the platform has
+// them; Qt draws its own only where it has none.
 QString runFileDialog(QFileDialog &dialog)
 {
-    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     if (dialog.exec() != QDialog::Accepted)
         return {};
     const QStringList files = dialog.selectedFiles();
@@ -95,7 +96,7 @@ QString Dialogs::selectFolder(const QString &prompt)
 std::optional<QColor> Dialogs::selectColor(const QColor &initial, const QString &prompt)
 {
     const QColor chosen =
-        QColorDialog::getColor(initial, dialogParent(), prompt, QColorDialog::DontUseNativeDialog);
+        QColorDialog::getColor(initial, dialogParent(), prompt);
     if (!chosen.isValid())
         return std::nullopt;
     return chosen;
