@@ -91,11 +91,6 @@ bool readText(const QString &file, QString *text, QString *why, bool *exact = nu
     return false;
 }
 
-QString notABlogDocument(const QString &file)
-{
-    return QStringLiteral("%1 is not a blog document, so it cannot be opened.").arg(quoted(file));
-}
-
 // The encoding a message names: UTF-8 stands in while none is set.
 QString nameOf(const TextEncoding &encoding)
 {
@@ -122,6 +117,11 @@ void tellPasswordStoreUnreachable(FtpPasswordKeeper &passwords)
 }
 
 } // namespace
+
+QString Main::notABlogDocument(const QString &file)
+{
+    return QStringLiteral("%1 is not a blog document, so it cannot be opened.").arg(quoted(file));
+}
 
 std::optional<Main::DocumentText> Main::readBlogDocumentText(const QString &file, QString *why)
 {
@@ -238,8 +238,8 @@ bool Main::openBlog(const QString &file, const DocumentText &document)
     // next save; otherwise the store has it. A blog without a user name or a
     // domain most likely has no password: an unreachable store is not worth a word then.
     const bool hasServer = !domainuser.isEmpty() || !domainpath.isEmpty();
-    if (domainpass.isEmpty() && !m_passwords.find(domainuser, domainpath, &domainpass) && hasServer)
-        tellPasswordStoreUnreachable(m_passwords);
+    const bool storeUnreachable =
+        domainpass.isEmpty() && !m_passwords.find(domainuser, domainpath, &domainpass) && hasServer;
 
     updateNavigation();
     BlogEntry->setPlainText(QStringLiteral("-no entry selected-"));
@@ -247,6 +247,9 @@ bool Main::openBlog(const QString &file, const DocumentText &document)
     if (App::instance() && App::instance()->inspectorIsOpen)
         speaktoinspector();
     dataHasChanged = false;
+    // Messages about the blog come once the window shows it.
+    if (storeUnreachable)
+        tellPasswordStoreUnreachable(m_passwords);
     if (!exact)
         tellCharactersNotRead(file);
     return true;
