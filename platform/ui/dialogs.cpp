@@ -71,6 +71,10 @@ QString Dialogs::saveFile(const QString &filter, const QString &suggestedName)
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilter(FileTypes::dialogFilter(filter));
+    // A picture named without an extension gets ".jpg" here, before the dialog
+    // asks whether to replace a file of that name, so no picture is replaced unasked.
+    if (filter == QLatin1String("image/jpeg"))
+        dialog.setDefaultSuffix(QStringLiteral("jpg"));
     dialog.selectFile(suggestedName);
     return runFileDialog(dialog);
 }

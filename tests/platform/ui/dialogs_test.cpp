@@ -59,6 +59,11 @@ TEST(FileDialogs, theStandardFormsAreDrivenLikeAPersonWould)
     whenModal([&](QWidget *modal) { typeIntoFileDialog(modal, blog); });
     EXPECT_EQ(platform::dialogs().saveAs(QStringLiteral("Save blog as:"), QStringLiteral("untitled")), blog);
 
+    // A picture's name gets its extension in the dialog, where replacing a file is asked about.
+    whenModal([&](QWidget *modal) { typeIntoFileDialog(modal, dir.filePath(QStringLiteral("banner"))); });
+    EXPECT_EQ(platform::dialogs().saveFile(QStringLiteral("image/jpeg"), QStringLiteral("untitled")),
+              dir.filePath(QStringLiteral("banner.jpg")));
+
     whenModal([](QWidget *modal) { static_cast<QDialog *>(modal)->reject(); });
     EXPECT_EQ(platform::dialogs().openFile(QStringLiteral("TEXT")), QString());
 
