@@ -5,12 +5,26 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStringEncoder>
 
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
 
 namespace {
+
+// Encodes text as UTF-8 straight into the page, without a buffer of its own.
+void appendUtf8(QByteArray &bytes, QStringView text)
+{
+    const qsizetype start = bytes.size();
+    const qsizetype most = start + text.size() * 3;
+    if (bytes.capacity() < most)
+        bytes.reserve(std::max(bytes.capacity() * 2, most));
+    bytes.resize(most);
+    static QStringEncoder utf8(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
+    const char *end = utf8.appendToBuffer(bytes.data() + start, text);
+    bytes.resize(end - bytes.data());
+}
 
 // Appends UTF-8 pieces to a page; line() ends the line with a carriage return.
 class Out {
@@ -24,11 +38,12 @@ public:
         m_bytes.append(literal);
         return *this;
     }
-    Out &operator<<(const QString &text)
+    Out &operator<<(QStringView text)
     {
-        m_bytes.append(text.toUtf8());
+        appendUtf8(m_bytes, text);
         return *this;
     }
+    Out &operator<<(const QString &text) { return *this << QStringView(text); }
     Out &operator<<(const QByteArray &bytes)
     {
         m_bytes.append(bytes);
@@ -55,11 +70,6 @@ QString webAddress(const QString &domain)
     return QStringLiteral("http://www.") + domain + u'/';
 }
 
-QString longDateOf(const QString &dateText)
-{
-    return platform::longDate(platform::parseDate(dateText));
-}
-
 } // namespace
 
 SitePages::SitePages(const SiteBlog &site, MediaCopier *copier, MovieSizer movieSize)
@@ -70,10 +80,18 @@ SitePages::SitePages(const SiteBlog &site, MediaCopier *copier, MovieSizer movie
     , m_archiveName(site.selectedBlog + QStringLiteral("_archive.html"))
     , m_entryNames(::entryPageNames(site.blog.rows, {m_archiveName}))
 {
-    m_entryHeadStart = headStart();
+    // Each date is read once for the three pages that show it, all against the same today.
+    const QDate today = QDate::currentDate();
+    m_dates.reserve(site.blog.rows.size());
+    m_longDates.reserve(site.blog.rows.size());
+    for (const QStringList &row : site.blog.rows) {
+        m_dates.append(platform::parseDate(row.value(1), today));
+        m_longDates.append(platform::longDate(m_dates.constLast()));
+    }
+    m_headStart = headStart();
     m_entryHeadEnd = headEnd(Kind::Entry);
     if (site.useSidebar)
-        m_sidebar = sidebar();
+        m_sidebar = buildSidebar();
     if (m_copier)
         m_copier->keepClearOf(filesFolderPageNames());
 }
@@ -176,10 +194,18 @@ QByteArray SitePages::linksCell(Kind kind) const
 
 QByteArray SitePages::frontPage()
 {
+    QByteArray page;
+    frontPage(page);
+    return page;
+}
+
+void SitePages::frontPage(QByteArray &page)
+{
     const BlogDocument &blog = m_site.blog;
     const QString folder = addressName(m_filesFolder, Blanks::Keep) + u'/';
-    QByteArray bytes = headStart();
-    Out out(bytes);
+    page.resize(0);
+    Out out(page);
+    out << m_headStart;
     out << htmlText(m_site.selectedBlog) << headEnd(Kind::Front);
     if (usableMedia(blog.blogmasthead)) {
         const QString name = placed(blog.blogmasthead);
@@ -197,7 +223,7 @@ QByteArray SitePages::frontPage()
             out.line("<td rowspan=4 width=160><img src='", folder, addressName(placed(picture), Blanks::Keep),
                      "'></td>");
         out.line("<td class='titleType'>").line(htmlText(row.value(0)), "</td></tr>");
-        const QString date = longDateOf(row.value(1));
+        const QString &date = m_longDates.at(r);
         if (!date.isEmpty())
             out.line("<tr><td class='dateType'>", date, "</td></tr>");
         out.line("<tr><td>", excerpt(row.value(3), blog.articleLength), "</td></tr>");
@@ -210,12 +236,11 @@ QByteArray SitePages::frontPage()
     out.line("<tr><td class='linkType' colspan=2><a href='", folder, addressName(m_archiveName, Blanks::Keep),
              "'>Go to archive</a></tr>");
     out.line("</table>").line("</body>").line("</html>");
-    return bytes;
 }
 
 // ---- the entry pages ----
 
-QByteArray SitePages::sidebar() const
+QByteArray SitePages::buildSidebar() const
 {
     QByteArray bytes;
     Out out(bytes);
@@ -251,62 +276,73 @@ void SitePages::mediaCell(const QStringList &row, QByteArray &page)
     out.line("<td align=center><img src='", addressName(placed(picture), Blanks::Keep), "'></td>").line("</tr>");
 }
 
-void SitePages::entryPage(int r, QByteArray &page)
+void SitePages::entryPage(int r, QByteArray &page, QByteArray &afterSidebar)
 {
     const QList<QStringList> &rows = m_site.blog.rows;
     const QStringList &row = rows.at(r);
     page.resize(0);
+    afterSidebar.resize(0);
     Out out(page);
-    out << m_entryHeadStart << htmlText(row.value(0)) << m_entryHeadEnd;
+    out << m_headStart << htmlText(row.value(0)) << m_entryHeadEnd;
     const QString masthead = row.value(4);
     if (usableMedia(masthead))
         out.line("<tr valign=top>").line("<td><img src='", addressName(placed(masthead), Blanks::Keep), "'></td>").line("</tr>");
     out.line("<tr>").line("<td><p class='mastType'>", htmlText(m_site.selectedBlog), "</p><hr></td>");
     out.line("</tr></table>").line("<table width=710 align=center>").line("<tr valign=top>");
-    out << m_sidebar;
-    mediaCell(row, page);
-    out.line("<tr valign=top>").line("<td class='titleType'>", htmlText(row.value(0)), "</td>").line("</tr>");
-    const QString date = longDateOf(row.value(1));
+    // The sidebar is the same on every page: it stands between the two parts.
+    Out rest(afterSidebar);
+    mediaCell(row, afterSidebar);
+    rest.line("<tr valign=top>").line("<td class='titleType'>", htmlText(row.value(0)), "</td>").line("</tr>");
+    const QString &date = m_longDates.at(r);
     if (!date.isEmpty())
-        out.line("<tr valign=top>").line("<td class='dateType'>", date, "</td>").line("</tr>");
-    out.line("<tr valign=top><td>");
+        rest.line("<tr valign=top>").line("<td class='dateType'>", date, "</td>").line("</tr>");
+    rest.line("<tr valign=top><td>");
     for (const QStringView line : QStringView(row.value(3)).split(u'\r')) {
         if (line.isEmpty())
-            out.line("<p>");
+            rest.line("<p>");
         else
-            out.line(line.toString());
+            rest.line(line);
     }
-    out.line("</td></tr></table>").line("<table width=710 align=center>").line("<tr><td colspan=2><hr></td></tr>");
+    rest.line("</td></tr></table>").line("<table width=710 align=center>").line("<tr><td colspan=2><hr></td></tr>");
     // A neighbour without a title gets the filler, as a first or last entry does.
     const bool hasPrevious = r > 0 && !rows.at(r - 1).value(0).isEmpty();
     const bool hasNext = r + 1 < rows.size() && !rows.at(r + 1).value(0).isEmpty();
     if (hasPrevious)
-        out.line("<tr><td width=50% align=left><a href='", addressName(m_entryNames.at(r - 1), Blanks::Keep),
+        rest.line("<tr><td width=50% align=left><a href='", addressName(m_entryNames.at(r - 1), Blanks::Keep),
                  "'>previous</a></td>");
     else
-        out.line("<tr><td width=50% align=left>&nbsp;&nbsp;&nbsp</td>");
+        rest.line("<tr><td width=50% align=left>&nbsp;&nbsp;&nbsp</td>");
     if (hasNext)
-        out.line("<td width=50% align=right><a href='", addressName(m_entryNames.at(r + 1), Blanks::Keep),
+        rest.line("<td width=50% align=right><a href='", addressName(m_entryNames.at(r + 1), Blanks::Keep),
                  "'>next</a></td></tr>");
     else
-        out.line("<td width=50% align=right>&nbsp;&nbsp;&nbsp</td></tr>");
-    out.line("</table>").line("</body>").line("</html>");
+        rest.line("<td width=50% align=right>&nbsp;&nbsp;&nbsp</td></tr>");
+    rest.line("</table>").line("</body>").line("</html>");
 }
 
 QByteArray SitePages::entryPage(int row)
 {
     QByteArray page;
-    entryPage(row, page);
-    return page;
+    QByteArray afterSidebar;
+    entryPage(row, page, afterSidebar);
+    return page + m_sidebar + afterSidebar;
 }
 
 // ---- the archive page ----
 
 QByteArray SitePages::archivePage()
 {
+    QByteArray page;
+    archivePage(page);
+    return page;
+}
+
+void SitePages::archivePage(QByteArray &page)
+{
     const BlogDocument &blog = m_site.blog;
-    QByteArray bytes = headStart();
-    Out out(bytes);
+    page.resize(0);
+    Out out(page);
+    out << m_headStart;
     out << htmlText(m_site.selectedBlog) << " Archive" << headEnd(Kind::Archive);
     if (usableMedia(blog.blogmasthead))
         out.line("<tr>")
@@ -316,7 +352,7 @@ QByteArray SitePages::archivePage()
     for (qsizetype r = 0; r < blog.rows.size(); ++r) {
         const QStringList &row = blog.rows.at(r);
         out.line("<tr valign=top>").line("<td class='titleType'>").line(htmlText(row.value(0)), "</td></tr>");
-        const QString date = longDateOf(row.value(1));
+        const QString &date = m_longDates.at(r);
         if (!date.isEmpty())
             out.line("<tr><td class='dateType'>", date, "</td></tr>");
         out.line("<tr><td>", excerpt(row.value(3), blog.articleLength), "</td></tr>");
@@ -326,26 +362,28 @@ QByteArray SitePages::archivePage()
         platform::backgroundTask();
     }
     out.line("</table>").line("</body>").line("</html>");
-    return bytes;
 }
 
 // ---- the feed ----
 
-QString SitePages::feedDate(const QString &dateText) const
+QString SitePages::feedDate(int r) const
 {
-    const QDate date = platform::parseDate(dateText);
+    const QDate date = m_dates.at(r);
     if (!date.isValid())
-        return dateText;
+        return m_site.blog.rows.at(r).value(1);
     const int sundayFirst = date.dayOfWeek() % 7 + 1;
-    return QStringLiteral("%1, %2 %3 %4 00:00:00 %5")
-        .arg(rssDayName(sundayFirst))
-        .arg(date.day())
-        .arg(rssMonthName(date.month()))
-        .arg(date.year())
-        .arg(m_site.blog.timeZone);
+    return rssDayName(sundayFirst) + QStringLiteral(", ") + QString::number(date.day()) + u' ' + rssMonthName(date.month()) + u' '
+        + QString::number(date.year()) + QStringLiteral(" 00:00:00 ") + m_site.blog.timeZone;
 }
 
 QByteArray SitePages::feed()
+{
+    QByteArray page;
+    feed(page);
+    return page;
+}
+
+void SitePages::feed(QByteArray &page)
 {
     const BlogDocument &blog = m_site.blog;
     const QString site = webAddress(blog.domainpath);
@@ -354,8 +392,8 @@ QByteArray SitePages::feed()
     const QString pictureFolder = site + addressName(m_filesFolder, Blanks::Encode) + u'/';
     const QString name = xmlText(m_site.selectedBlog);
 
-    QByteArray bytes;
-    Out out(bytes);
+    page.resize(0);
+    Out out(page);
     out.line("<?xml version=\"1.0\" encoding=\"UTF-8\"?>").line("<rss version=\"2.0\">").line("<channel>");
     out.line("<title>", name, "</title>").line("<link>", xmlText(frontPage), "</link>");
     out.line("<description></description>").line("<generator>Nuvari 1.1.5</generator>");
@@ -373,7 +411,7 @@ QByteArray SitePages::feed()
         const QString page = xmlText(folder + addressName(m_entryNames.at(r), Blanks::Encode));
         out.line("<item>").line("<title>", xmlText(row.value(0)), "</title>");
         out.line("<link>", page, "</link>").line("<guid>", page, "</guid>");
-        out.line("<pubDate>", xmlText(feedDate(row.value(1))), "</pubDate>");
+        out.line("<pubDate>", xmlText(feedDate(r)), "</pubDate>");
         out << "<description>&lt;a href=\"" << xmlText(attributeText(folder + addressName(m_entryNames.at(r), Blanks::Encode))) << "\"&gt;";
         const QString picture = row.value(2);
         if (usableMedia(picture))
@@ -385,7 +423,6 @@ QByteArray SitePages::feed()
         platform::backgroundTask();
     }
     out.line("</channel>") << "</rss>";
-    return bytes;
 }
 
 // ---- the whole publish ----
@@ -405,9 +442,9 @@ PublishOutcome publishSite(const SiteBlog &site, const QString &publishFolder, c
     MediaCopier copier(files);
     SitePages pages(site, &copier, movieSize);
     const QDir filesFolder(files);
-    const auto write = [&outcome](const QString &path, const QByteArray &bytes) {
+    const auto write = [&outcome](const QString &path, const QList<QByteArrayView> &pieces) {
         QString why;
-        if (writePage(path, bytes, &why))
+        if (writePage(path, pieces, &why))
             return true;
         outcome.failedFile = path;
         outcome.reason = why;
@@ -418,20 +455,25 @@ PublishOutcome publishSite(const SiteBlog &site, const QString &publishFolder, c
         return outcome;
     };
 
-    const QByteArray front = pages.frontPage();
-    outcome.frontPage = publish.filePath(pages.frontPageName());
-    if (!write(outcome.frontPage, front))
-        return finish();
+    // Fresh memory costs more than building a page in it: every page is built in the same two buffers.
     QByteArray page;
+    QByteArray afterSidebar;
+    pages.frontPage(page);
+    outcome.frontPage = publish.filePath(pages.frontPageName());
+    if (!write(outcome.frontPage, {page}))
+        return finish();
     for (int r = 0; r < site.blog.rows.size(); ++r) {
-        pages.entryPage(r, page);
-        if (!write(filesFolder.filePath(pages.entryPageNames().at(r)), page))
+        pages.entryPage(r, page, afterSidebar);
+        if (!write(filesFolder.filePath(pages.entryPageNames().at(r)), {page, pages.sidebar(), afterSidebar}))
             return finish();
         platform::backgroundTask();
     }
-    if (!write(filesFolder.filePath(pages.archivePageName()), pages.archivePage()))
+    pages.archivePage(page);
+    if (!write(filesFolder.filePath(pages.archivePageName()), {page}))
         return finish();
-    if (!site.blog.domainpath.isEmpty())
-        write(filesFolder.filePath(QStringLiteral("rss.xml")), pages.feed());
+    if (!site.blog.domainpath.isEmpty()) {
+        pages.feed(page);
+        write(filesFolder.filePath(QStringLiteral("rss.xml")), {page});
+    }
     return finish();
 }

@@ -4,6 +4,7 @@
 #include "publish/sitefiles.h"
 
 #include <QByteArray>
+#include <QDate>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -32,9 +33,17 @@ public:
     // Every name the site's own files take in the files folder.
     QStringList filesFolderPageNames() const;
 
+    // Each builds its page into `page`, whose memory is reused.
+    void frontPage(QByteArray &page);
+    // An entry page is the bytes in `page`, then sidebar(), then those in `afterSidebar`.
+    void entryPage(int row, QByteArray &page, QByteArray &afterSidebar);
+    void archivePage(QByteArray &page);
+    void feed(QByteArray &page);
+    // The sidebar cell of the entry pages; empty without the sidebar.
+    QByteArrayView sidebar() const { return m_sidebar; }
+
+    // Each page whole, in a new buffer.
     QByteArray frontPage();
-    // Builds the page of one row into `page`, whose memory is reused.
-    void entryPage(int row, QByteArray &page);
     QByteArray entryPage(int row);
     QByteArray archivePage();
     QByteArray feed();
@@ -45,10 +54,10 @@ private:
     QByteArray headEnd(Kind kind) const;
     QByteArray styleSheet(Kind kind) const;
     QByteArray linksCell(Kind kind) const;
-    QByteArray sidebar() const;
+    QByteArray buildSidebar() const;
     void mediaCell(const QStringList &row, QByteArray &page);
     QString placed(const QString &source);
-    QString feedDate(const QString &dateText) const;
+    QString feedDate(int row) const;
 
     const SiteBlog &m_site;
     MediaCopier *m_copier;
@@ -56,7 +65,9 @@ private:
     QString m_filesFolder;
     QString m_archiveName;
     QStringList m_entryNames;
-    QByteArray m_entryHeadStart;
+    QList<QDate> m_dates;
+    QStringList m_longDates;
+    QByteArray m_headStart;
     QByteArray m_entryHeadEnd;
     QByteArray m_sidebar;
 };

@@ -4,6 +4,9 @@
 
 #include <QRegularExpression>
 #include <QSet>
+#include <QVarLengthArray>
+
+#include <algorithm>
 
 namespace {
 
@@ -87,23 +90,24 @@ qsizetype cleanCut(const QString &body, qsizetype end)
     return end;
 }
 
-bool isVoidElement(const QString &name)
+bool isVoidElement(QStringView name)
 {
-    static const QSet<QString> names = {
-        QStringLiteral("area"), QStringLiteral("base"), QStringLiteral("br"), QStringLiteral("col"),
-        QStringLiteral("embed"), QStringLiteral("hr"), QStringLiteral("img"), QStringLiteral("input"),
-        QStringLiteral("keygen"), QStringLiteral("link"), QStringLiteral("meta"), QStringLiteral("param"),
-        QStringLiteral("source"), QStringLiteral("track"), QStringLiteral("wbr")};
-    return names.contains(name);
+    static const char16_t *const names[] = {u"area", u"base", u"br",   u"col",   u"embed",  u"hr",    u"img", u"input",
+                                            u"keygen", u"link", u"meta", u"param", u"source", u"track", u"wbr"};
+    for (const char16_t *known : names) {
+        if (name.compare(QStringView(known), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
 }
 
 // The end tags of the elements a piece of HTML opens and does not close, innermost first.
 QString closingTags(QStringView html)
 {
-    QStringList open;
+    QVarLengthArray<QStringView, 16> open;
     qsizetype i = 0;
     while ((i = html.indexOf(u'<', i)) >= 0) {
-        if (html.mid(i).startsWith(u"<!--")) {
+        if (html.sliced(i).startsWith(u"<!--")) {
             const qsizetype end = html.indexOf(u"-->", i + 4);
             i = end < 0 ? html.size() : end + 3;
             continue;
@@ -116,12 +120,15 @@ QString closingTags(QStringView html)
         const qsizetype nameStart = n;
         while (n < gt && html.at(n).unicode() < 0x80 && html.at(n).isLetterOrNumber())
             ++n;
-        const QString name = html.mid(nameStart, n - nameStart).toString().toLower();
+        const QStringView name = html.sliced(nameStart, n - nameStart);
         if (!name.isEmpty()) {
             if (closing) {
-                const qsizetype at = open.lastIndexOf(name);
-                if (at >= 0)
-                    open.erase(open.begin() + at, open.end());
+                for (qsizetype at = open.size() - 1; at >= 0; --at) {
+                    if (open.at(at).compare(name, Qt::CaseInsensitive) == 0) {
+                        open.resize(at);
+                        break;
+                    }
+                }
             } else if (html.at(gt - 1) != u'/' && !isVoidElement(name)) {
                 open.append(name);
             }
@@ -129,8 +136,11 @@ QString closingTags(QStringView html)
         i = gt + 1;
     }
     QString tags;
-    for (auto it = open.crbegin(); it != open.crend(); ++it)
-        tags += QStringLiteral("</") + *it + u'>';
+    for (qsizetype at = open.size() - 1; at >= 0; --at) {
+        tags += u"</";
+        tags += open.at(at).toString().toLower();
+        tags += u'>';
+    }
     return tags;
 }
 
@@ -160,14 +170,20 @@ void appendEscaped(QString &out, QChar c)
 template <class Escapes>
 QString escaped(const QString &text, Escapes escapes)
 {
+    // Most texts need nothing: they are handed back without a copy.
+    if (std::none_of(text.cbegin(), text.cend(), escapes))
+        return text;
     QString out;
-    out.reserve(text.size() + 8);
-    for (const QChar c : text) {
-        if (escapes(c))
-            appendEscaped(out, c);
-        else
-            out += c;
+    out.reserve(text.size() + 16);
+    qsizetype run = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (escapes(text.at(i))) {
+            out.append(QStringView(text).sliced(run, i - run));
+            appendEscaped(out, text.at(i));
+            run = i + 1;
+        }
     }
+    out.append(QStringView(text).sliced(run));
     return out;
 }
 
@@ -230,15 +246,37 @@ QString attributeText(const QString &text)
 
 QString addressName(const QString &name, Blanks blanks)
 {
-    static const QString special = QStringLiteral("'\"#?%&<>");
+    const auto encoded = [blanks](QChar c) {
+        switch (c.unicode()) {
+        case u'\'':
+        case u'"':
+        case u'#':
+        case u'?':
+        case u'%':
+        case u'&':
+        case u'<':
+        case u'>':
+        case 0x7f:
+            return true;
+        case u' ':
+            return blanks == Blanks::Encode;
+        default:
+            return c.unicode() < 0x20;
+        }
+    };
+    if (std::none_of(name.cbegin(), name.cend(), encoded))
+        return name;
     QString out;
     out.reserve(name.size());
     for (const QChar c : name) {
-        const char16_t u = c.unicode();
-        if (special.contains(c) || u < 0x20 || u == 0x7f || (u == u' ' && blanks == Blanks::Encode))
-            out += QStringLiteral("%%1").arg(u, 2, 16, QChar(u'0')).toUpper();
-        else
+        if (encoded(c)) {
+            static const char16_t hex[] = u"0123456789ABCDEF";
+            out += u'%';
+            out += QChar(hex[c.unicode() >> 4]);
+            out += QChar(hex[c.unicode() & 0xf]);
+        } else {
             out += c;
+        }
     }
     return out;
 }
@@ -274,23 +312,33 @@ QString pageStyle(const QString &styleString)
 
 QString xmlText(const QString &text)
 {
+    const auto plain = [](QChar c) {
+        const char16_t u = c.unicode();
+        return u >= 0x20 ? u != u'&' && u != u'<' && u != u'>' && !c.isSurrogate() && u < 0xFFFE
+                         : u == 0x9 || u == 0xA || u == 0xD;
+    };
+    if (std::all_of(text.cbegin(), text.cend(), plain))
+        return text;
     QString out;
-    out.reserve(text.size() + 8);
+    out.reserve(text.size() + 64);
+    qsizetype run = 0;
+    const auto flush = [&](qsizetype upTo) { out.append(QStringView(text).sliced(run, upTo - run)); };
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
-        const char16_t u = c.unicode();
+        if (plain(c))
+            continue;
         if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-            out += c;
-            out += text.at(++i);
-        } else if ((u < 0x20 && u != 0x9 && u != 0xA && u != 0xD) || c.isSurrogate() || u == 0xFFFE
-                   || u == 0xFFFF) {
-            continue; // XML has no way to carry it, not even as a reference
-        } else if (u == u'&' || u == u'<' || u == u'>') {
-            appendEscaped(out, c);
-        } else {
-            out += c;
+            ++i; // a pair is one character XML carries
+            continue;
         }
+        flush(i);
+        run = i + 1;
+        const char16_t u = c.unicode();
+        if (u == u'&' || u == u'<' || u == u'>')
+            appendEscaped(out, c);
+        // anything else has no way into XML, not even as a reference
     }
+    flush(text.size());
     return out;
 }
 

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QVarLengthArray>
 
 #include <atomic>
 #include <cerrno>
@@ -93,10 +94,32 @@ bool writePage(const QString &path, const QList<QByteArrayView> &pieces, QString
             *why = reasonOf(errno);
         return false;
     }
-    bool written = true;
+    // One call for all the pieces, as for one buffer; a short write goes on where it stopped.
+    QVarLengthArray<iovec, 4> vectors;
     for (const QByteArrayView piece : pieces) {
-        if (!(written = writeAll(fd, piece.data(), piece.size())))
+        if (!piece.isEmpty())
+            vectors.append({const_cast<char *>(piece.data()), static_cast<size_t>(piece.size())});
+    }
+    bool written = true;
+    iovec *next = vectors.data();
+    int left = int(vectors.size());
+    while (left > 0) {
+        ssize_t done = ::writev(fd, next, left);
+        if (done < 0) {
+            if (errno == EINTR)
+                continue;
+            written = false;
             break;
+        }
+        while (left > 0 && size_t(done) >= next->iov_len) {
+            done -= ssize_t(next->iov_len);
+            ++next;
+            --left;
+        }
+        if (left > 0) {
+            next->iov_base = static_cast<char *>(next->iov_base) + done;
+            next->iov_len -= size_t(done);
+        }
     }
     return finish(fd, written, temporary, target, why);
 }
