@@ -46,8 +46,8 @@ SiteBlog sampleSite(const Shape &shape)
     BlogDocument blog;
     blog.rows.reserve(shape.entries);
     for (int i = 0; i < shape.entries; ++i)
-        blog.rows.append({QStringLiteral("Entry number %1").arg(i), QStringLiteral("12/14/2025"), QString(), body,
-                          QString(), QString()});
+        blog.rows.append({QStringLiteral("Entry number %1").arg(i), QStringLiteral("12/14/2025"), QString(),
+                          body, QString(), QString()});
     blog.domainpath = QStringLiteral("example.com");
     blog.articleLength = 300;
     blog.articleCount = 5;
@@ -136,10 +136,13 @@ void writeFloor(const Sample &s, const QByteArray &folder, bool rename)
     unsigned counter = 0;
     for (const FloorFile &f : s.floor) {
         const QByteArray target = folder + '/' + f.path;
-        const QByteArray temporary = rename ? folder + '/' + s.filesFolder + "/.t" + QByteArray::number(counter++) : target;
-        const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | (rename ? O_EXCL : O_TRUNC) | O_CLOEXEC, 0666);
+        const QByteArray temporary
+            = rename ? folder + '/' + s.filesFolder + "/.t" + QByteArray::number(counter++) : target;
+        const int flags = O_WRONLY | O_CREAT | (rename ? O_EXCL : O_TRUNC) | O_CLOEXEC;
+        const int fd = ::open(temporary.constData(), flags, 0666);
+        const size_t sidebar = f.withSidebar ? size_t(s.sidebar.size()) : 0;
         iovec pieces[3] = {{const_cast<char *>(f.before.constData()), size_t(f.before.size())},
-                           {const_cast<char *>(s.sidebar.constData()), f.withSidebar ? size_t(s.sidebar.size()) : 0},
+                           {const_cast<char *>(s.sidebar.constData()), sidebar},
                            {const_cast<char *>(f.after.constData()), size_t(f.after.size())}};
         if (fd < 0 || ::writev(fd, pieces, 3) < 0 || ::close(fd) != 0)
             std::abort();
@@ -194,7 +197,8 @@ int publishDocument(const QString &document, const QString &folder)
     }
     BlogDocument blog;
     readBlogDocument(text, blog);
-    const PublishOutcome outcome = publishSite(siteOf(platform::fileName(document), blog), folder, platform::movieSize);
+    const PublishOutcome outcome
+        = publishSite(siteOf(platform::fileName(document), blog), folder, platform::movieSize);
     for (const MediaProblem &problem : outcome.mediaProblems)
         std::fprintf(stderr, "%s: %s\n", qPrintable(problem.source), qPrintable(problem.reason));
     if (!outcome.complete()) {

@@ -65,6 +65,19 @@ private:
     QByteArray &m_bytes;
 };
 
+// The rows that sum an entry up on the front page and the archive page, from its title cell on.
+void summaryRows(Out &out, const QStringList &row, const QString &date, int articleLength, const QString &page,
+                 const char *linkText, const char *separator)
+{
+    out.line("<td class='titleType'>").line(htmlText(row.value(0)), "</td></tr>");
+    if (!date.isEmpty())
+        out.line("<tr><td class='dateType'>", date, "</td></tr>");
+    out.line("<tr><td>", excerpt(row.value(3), articleLength), "</td></tr>");
+    out.line("<tr><td class='subtopicType'>");
+    out.line("<a href='", page, "'>", linkText, "</a>");
+    out.line("</td></tr>").line(separator);
+}
+
 QString webAddress(const QString &domain)
 {
     return QStringLiteral("http://www.") + domain + u'/';
@@ -209,9 +222,13 @@ void SitePages::frontPage(QByteArray &page)
     out << htmlText(m_site.selectedBlog) << headEnd(Kind::Front);
     if (usableMedia(blog.blogmasthead)) {
         const QString name = placed(blog.blogmasthead);
-        out.line("<tr>").line("<td colspan=2><img src='", folder, addressName(name, Blanks::Keep), "'></td>").line("</tr>");
+        out.line("<tr>")
+            .line("<td colspan=2><img src='", folder, addressName(name, Blanks::Keep), "'></td>")
+            .line("</tr>");
     }
-    out.line("<tr>").line("<td colspan=2><p class='mastType'>", htmlText(m_site.selectedBlog), "</p><hr></td>").line("</tr>");
+    out.line("<tr>")
+        .line("<td colspan=2><p class='mastType'>", htmlText(m_site.selectedBlog), "</p><hr></td>")
+        .line("</tr>");
     const qsizetype shown = std::min<qsizetype>(blog.rows.size(), std::max(blog.articleCount, 0));
     for (qsizetype r = 0; r < shown; ++r) {
         const QStringList &row = blog.rows.at(r);
@@ -222,15 +239,10 @@ void SitePages::frontPage(QByteArray &page)
         else if (usableMedia(picture))
             out.line("<td rowspan=4 width=160><img src='", folder, addressName(placed(picture), Blanks::Keep),
                      "'></td>");
-        out.line("<td class='titleType'>").line(htmlText(row.value(0)), "</td></tr>");
-        const QString &date = m_longDates.at(r);
-        if (!date.isEmpty())
-            out.line("<tr><td class='dateType'>", date, "</td></tr>");
-        out.line("<tr><td>", excerpt(row.value(3), blog.articleLength), "</td></tr>");
-        out.line("<tr><td class='subtopicType'>");
-        out.line("<a href='", folder, addressName(m_entryNames.at(r), Blanks::Keep), "'>",
-                 row.value(5).isEmpty() ? "Read more..." : "View movie...", "</a>");
-        out.line("</td></tr>").line("<tr><td colspan=2><hr></td></tr>");
+        summaryRows(out, row, m_longDates.at(r), blog.articleLength,
+                    folder + addressName(m_entryNames.at(r), Blanks::Keep),
+                    row.value(5).isEmpty() ? "Read more..." : "View movie...",
+                    "<tr><td colspan=2><hr></td></tr>");
         platform::backgroundTask();
     }
     out.line("<tr><td class='linkType' colspan=2><a href='", folder, addressName(m_archiveName, Blanks::Keep),
@@ -273,7 +285,8 @@ void SitePages::mediaCell(const QStringList &row, QByteArray &page)
     const QString picture = row.value(2);
     if (!usableMedia(picture))
         return;
-    out.line("<td align=center><img src='", addressName(placed(picture), Blanks::Keep), "'></td>").line("</tr>");
+    out.line("<td align=center><img src='", addressName(placed(picture), Blanks::Keep), "'></td>");
+    out.line("</tr>");
 }
 
 void SitePages::entryPage(int r, QByteArray &page, QByteArray &afterSidebar)
@@ -286,7 +299,9 @@ void SitePages::entryPage(int r, QByteArray &page, QByteArray &afterSidebar)
     out << m_headStart << htmlText(row.value(0)) << m_entryHeadEnd;
     const QString masthead = row.value(4);
     if (usableMedia(masthead))
-        out.line("<tr valign=top>").line("<td><img src='", addressName(placed(masthead), Blanks::Keep), "'></td>").line("</tr>");
+        out.line("<tr valign=top>")
+            .line("<td><img src='", addressName(placed(masthead), Blanks::Keep), "'></td>")
+            .line("</tr>");
     out.line("<tr>").line("<td><p class='mastType'>", htmlText(m_site.selectedBlog), "</p><hr></td>");
     out.line("</tr></table>").line("<table width=710 align=center>").line("<tr valign=top>");
     // The sidebar is the same on every page: it stands between the two parts.
@@ -303,7 +318,8 @@ void SitePages::entryPage(int r, QByteArray &page, QByteArray &afterSidebar)
         else
             rest.line(line);
     }
-    rest.line("</td></tr></table>").line("<table width=710 align=center>").line("<tr><td colspan=2><hr></td></tr>");
+    rest.line("</td></tr></table>");
+    rest.line("<table width=710 align=center>").line("<tr><td colspan=2><hr></td></tr>");
     // A neighbour without a title gets the filler, as a first or last entry does.
     const bool hasPrevious = r > 0 && !rows.at(r - 1).value(0).isEmpty();
     const bool hasNext = r + 1 < rows.size() && !rows.at(r + 1).value(0).isEmpty();
@@ -344,21 +360,20 @@ void SitePages::archivePage(QByteArray &page)
     Out out(page);
     out << m_headStart;
     out << htmlText(m_site.selectedBlog) << " Archive" << headEnd(Kind::Archive);
-    if (usableMedia(blog.blogmasthead))
+    if (usableMedia(blog.blogmasthead)) {
+        const QString name = placed(blog.blogmasthead);
         out.line("<tr>")
-            .line("<td colspan=2 align=center><img src='", addressName(placed(blog.blogmasthead), Blanks::Keep), "'></td>")
+            .line("<td colspan=2 align=center><img src='", addressName(name, Blanks::Keep), "'></td>")
             .line("</tr>");
-    out.line("<tr>").line("<td colspan=2><p class='mastType'>", htmlText(m_site.selectedBlog), " archive</p><hr></td>").line("</tr>");
+    }
+    out.line("<tr>")
+        .line("<td colspan=2><p class='mastType'>", htmlText(m_site.selectedBlog), " archive</p><hr></td>")
+        .line("</tr>");
     for (qsizetype r = 0; r < blog.rows.size(); ++r) {
         const QStringList &row = blog.rows.at(r);
-        out.line("<tr valign=top>").line("<td class='titleType'>").line(htmlText(row.value(0)), "</td></tr>");
-        const QString &date = m_longDates.at(r);
-        if (!date.isEmpty())
-            out.line("<tr><td class='dateType'>", date, "</td></tr>");
-        out.line("<tr><td>", excerpt(row.value(3), blog.articleLength), "</td></tr>");
-        out.line("<tr><td class='subtopicType'>");
-        out.line("<a href='", addressName(m_entryNames.at(r), Blanks::Keep), "'>Read More...</a>");
-        out.line("</td></tr>").line("<tr><td><hr></td></tr>");
+        out.line("<tr valign=top>");
+        summaryRows(out, row, m_longDates.at(r), blog.articleLength,
+                    addressName(m_entryNames.at(r), Blanks::Keep), "Read More...", "<tr><td><hr></td></tr>");
         platform::backgroundTask();
     }
     out.line("</table>").line("</body>").line("</html>");
@@ -372,8 +387,9 @@ QString SitePages::feedDate(int r) const
     if (!date.isValid())
         return m_site.blog.rows.at(r).value(1);
     const int sundayFirst = date.dayOfWeek() % 7 + 1;
-    return rssDayName(sundayFirst) + QStringLiteral(", ") + QString::number(date.day()) + u' ' + rssMonthName(date.month()) + u' '
-        + QString::number(date.year()) + QStringLiteral(" 00:00:00 ") + m_site.blog.timeZone;
+    return rssDayName(sundayFirst) + QStringLiteral(", ") + QString::number(date.day()) + u' '
+        + rssMonthName(date.month()) + u' ' + QString::number(date.year()) + QStringLiteral(" 00:00:00 ")
+        + m_site.blog.timeZone;
 }
 
 QByteArray SitePages::feed()
@@ -408,16 +424,18 @@ void SitePages::feed(QByteArray &page)
     }
     for (qsizetype r = 0; r < blog.rows.size(); ++r) {
         const QStringList &row = blog.rows.at(r);
-        const QString page = xmlText(folder + addressName(m_entryNames.at(r), Blanks::Encode));
+        const QString address = folder + addressName(m_entryNames.at(r), Blanks::Encode);
         out.line("<item>").line("<title>", xmlText(row.value(0)), "</title>");
-        out.line("<link>", page, "</link>").line("<guid>", page, "</guid>");
+        out.line("<link>", xmlText(address), "</link>").line("<guid>", xmlText(address), "</guid>");
         out.line("<pubDate>", xmlText(feedDate(r)), "</pubDate>");
-        out << "<description>&lt;a href=\"" << xmlText(attributeText(folder + addressName(m_entryNames.at(r), Blanks::Encode))) << "\"&gt;";
+        // The description is HTML as text: its addresses are escaped for the HTML, then all of it for XML.
+        out << "<description>&lt;a href=\"" << xmlText(attributeText(address)) << "\"&gt;";
         const QString picture = row.value(2);
-        if (usableMedia(picture))
-            out << "&lt;img src=\""
-                << xmlText(attributeText(pictureFolder + addressName(QFileInfo(picture).fileName(), Blanks::Keep)))
+        if (usableMedia(picture)) {
+            const QString source = pictureFolder + addressName(QFileInfo(picture).fileName(), Blanks::Keep);
+            out << "&lt;img src=\"" << xmlText(attributeText(source))
                 << "\" style=float:left; padding-right:10px; padding-bottom:10px;&gt;&lt;/a&gt;";
+        }
         out.line(xmlText(excerpt(row.value(3), blog.articleLength)), "</description>");
         out.line("</item>");
         platform::backgroundTask();

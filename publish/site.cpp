@@ -92,8 +92,9 @@ qsizetype cleanCut(const QString &body, qsizetype end)
 
 bool isVoidElement(QStringView name)
 {
-    static const char16_t *const names[] = {u"area", u"base", u"br",   u"col",   u"embed",  u"hr",    u"img", u"input",
-                                            u"keygen", u"link", u"meta", u"param", u"source", u"track", u"wbr"};
+    static const char16_t *const names[] = {u"area",  u"base",  u"br",   u"col",  u"embed",
+                                            u"hr",    u"img",   u"input", u"keygen", u"link",
+                                            u"meta",  u"param", u"source", u"track", u"wbr"};
     for (const char16_t *known : names) {
         if (name.compare(QStringView(known), Qt::CaseInsensitive) == 0)
             return true;
@@ -296,7 +297,8 @@ QString excerpt(const QString &body, int length)
         return {};
     qsizetype end = 0;
     for (int counted = 0; end < body.size() && counted < length; ++counted) {
-        const bool pair = body.at(end).isHighSurrogate() && end + 1 < body.size() && body.at(end + 1).isLowSurrogate();
+        const bool pair
+            = body.at(end).isHighSurrogate() && end + 1 < body.size() && body.at(end + 1).isLowSurrogate();
         end += pair ? 2 : 1;
     }
     const QString cut = body.left(cleanCut(body, end));

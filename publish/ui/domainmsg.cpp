@@ -49,6 +49,8 @@ void DomainMsg::CreateControls0()
     onClick(okBtn, "okBtn_Action", [this] { okBtn_Action(); });
     onClick(CancelBtn, "CancelBtn_Action", [this] { CancelBtn_Action(); });
     onClick(PushButton1, "PushButton1_Action", [this] { PushButton1_Action(); });
+    // The question is the location: the field takes the typing, as the dialog's only text field.
+    EditField1->setFocus();
     EditField1_Open();
     MastheadImage_Open();
 }

@@ -18,26 +18,11 @@ namespace {
 // The blog as the window holds it now, for the pages to be built from.
 SiteBlog siteOfWindow(const Main &main)
 {
-    BlogDocument blog;
-    blog.blogmasthead = main.blogmasthead;
+    BlogDocument blog = main.blogSettings();
+    blog.domainpass.clear(); // a site has no use for it
     blog.rows.reserve(main.Blog->rowCount());
     for (int r = 0; r < main.Blog->rowCount(); ++r)
         blog.rows.append(main.Blog->row(r));
-    blog.domainpath = main.domainpath;
-    blog.articleLength = main.articleLength;
-    blog.articleCount = main.articleCount;
-    blog.timeZone = main.timeZone;
-    blog.thebgColor = {main.thebgColor.red(), main.thebgColor.green(), main.thebgColor.blue()};
-    blog.mastStyleString = main.mastStyleString;
-    blog.bodyStyleString = main.bodyStyleString;
-    blog.titleStyleString = main.titleStyleString;
-    blog.dateStyleString = main.dateStyleString;
-    blog.smallStyleString = main.smallStyleString;
-    blog.linkStyleString = main.linkStyleString;
-    blog.linkColorString = main.linkColorString;
-    blog.sidebarStyleString = main.sidebarStyleString;
-    blog.fontBgColor = main.fontBgColor;
-    blog.linkString = main.linkString;
     SiteBlog site = siteOf(main.selectedBlog, std::move(blog));
     site.useSidebar = main.useSidebar->isChecked();
     site.showController = main.CheckBox1->isChecked();

@@ -486,3 +486,14 @@ TEST_F(SmallBlog, feedLeavesOutTheImageWithoutAMasthead)
         EXPECT_TRUE(feed.endsWith("</channel>\r</rss>"));
     }
 }
+
+TEST_F(SmallBlog, pagesAndFeedAreUtf8WhateverTheTextsHold)
+{
+    const QString title = QStringLiteral("Caf\u00e9 \u2615 \U0001F600");
+    site.blog.rows[0][0] = title;
+    SitePages pages(site, nullptr, fakeMovie);
+    const QByteArray name = title.toUtf8();
+    EXPECT_TRUE(pages.entryPage(0).contains("<title>" + name + "</title>"));
+    EXPECT_TRUE(pages.frontPage().contains("<a href='Travel.blog_files/" + name + ".html'>Read more...</a>"));
+    EXPECT_TRUE(pages.feed().contains("<title>" + name + "</title>"));
+}
