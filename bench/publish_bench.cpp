@@ -118,7 +118,7 @@ public:
     QString next()
     {
         m_state.PauseTiming();
-        m_folder.reset(new QTemporaryDir(QDir::currentPath() + QStringLiteral("/publish-bench-XXXXXX")));
+        m_folder.reset(new QTemporaryDir(QDir::tempPath() + QStringLiteral("/publish-bench-XXXXXX")));
         m_state.ResumeTiming();
         return m_folder->path();
     }

@@ -85,6 +85,18 @@ TEST_F(Publishing, writesTheFrontPageBesideTheFilesFolderThatHoldsEverythingElse
     EXPECT_EQ(contents(files("Rome.html")), SitePages(site, nullptr, noMovie).entryPage(0));
 }
 
+TEST_F(Publishing, aBlogWithoutEntriesStillHasItsFrontPageArchiveAndFeed)
+{
+    site.blog.rows.clear();
+    site.blog.blogmasthead.clear();
+    ASSERT_TRUE(publish().complete());
+    EXPECT_EQ(filesUnder(out.path()),
+              (QStringList {QStringLiteral("Travel.blog.html"), QStringLiteral("Travel.blog_files/Travel.blog_archive.html"),
+                            QStringLiteral("Travel.blog_files/rss.xml")}));
+    EXPECT_FALSE(contents(out.filePath(QStringLiteral("Travel.blog.html"))).contains("<tr valign=top>"));
+    EXPECT_FALSE(contents(files("rss.xml")).contains("<item>"));
+}
+
 TEST_F(Publishing, withoutADomainWritesNoFeedAndLeavesAnEarlierOne)
 {
     site.blog.domainpath.clear();
