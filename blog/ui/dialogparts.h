@@ -48,3 +48,38 @@ protected:
     // Escape while the cancel button is hidden or disabled answers as it would.
     void Escape() override { this->endWith(QStringLiteral("Cancel")); }
 };
+
+// A small dialog that asks one question with the program's icon beside it and
+// OK and Cancel below it: "OK" or "Cancel".
+template <class W>
+class OkCancelDialog : public AnsweringDialog<W> {
+public:
+    QPushButton *okBtn = nullptr;
+    QLabel *StaticText5 = nullptr;
+    QPushButton *CancelBtn = nullptr;
+    platform::Canvas *Canvas1 = nullptr;
+    QLabel *StaticText1 = nullptr;
+
+    void Layout() override { dialogparts::frame(this, {452, 134}, QStringLiteral("Untitled")); }
+    void CreateControls() override { static_cast<W *>(this)->CreateControls0(); }
+
+    void okBtn_Action() { this->endWith(QStringLiteral("OK")); }
+    void CancelBtn_Action() { this->endWith(QStringLiteral("Cancel")); }
+
+protected:
+    // The question in the system font, `questionWidth` wide, and a line about it in the small one.
+    void createQuestion(const QString &question, int questionWidth, const QString &detail)
+    {
+        using namespace dialogparts;
+        okBtn = button(this, "okBtn", QStringLiteral("OK"), {352, 90, 80, 20});
+        StaticText5 = label(this, "StaticText5", question, {96, 20, questionWidth, 20}, platform::systemFont());
+        CancelBtn = button(this, "CancelBtn", QStringLiteral("Cancel"), {260, 90, 80, 20});
+        Canvas1 = icon(this);
+        StaticText1 = label(this, "StaticText1", detail, {96, 52, 336, 20}, platform::smallSystemFont());
+
+        this->setDefaultButton(okBtn);
+        this->setCancelButton(CancelBtn);
+        onClick(okBtn, "okBtn_Action", [this] { okBtn_Action(); });
+        onClick(CancelBtn, "CancelBtn_Action", [this] { CancelBtn_Action(); });
+    }
+};

@@ -15,6 +15,8 @@
 
 #include <optional>
 
+struct BlogDocument;
+
 namespace platform {
 class MenuItem;
 }
@@ -191,6 +193,8 @@ public:
     static std::optional<DocumentText> readBlogDocumentText(const QString &file, QString *why);
     // Reads a document whose text is already in memory into the window.
     bool openBlog(const QString &file, const DocumentText &document);
+    // The blog's settings as its document holds them, without its rows.
+    BlogDocument blogSettings() const;
 
     // ---- blog state ----
     void setToSave();

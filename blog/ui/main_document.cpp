@@ -142,6 +142,11 @@ bool Main::isBlogDocument(const QString &file, QString *why)
     return readBlogDocumentText(file, why).has_value();
 }
 
+BlogDocument Main::blogSettings() const
+{
+    return settingsOf(*this);
+}
+
 bool Main::saveBlog(const QString &file)
 {
     // What is being typed belongs in the blog before it is written.

@@ -5,10 +5,12 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QUrl>
 
 namespace platform {
 
@@ -104,6 +106,11 @@ std::optional<QColor> Dialogs::selectColor(const QColor &initial, const QString 
     if (!chosen.isValid())
         return std::nullopt;
     return chosen;
+}
+
+void Dialogs::launch(const QString &file)
+{
+    QDesktopServices::openUrl(QUrl::fromLocalFile(file));
 }
 
 Dialogs &dialogs()

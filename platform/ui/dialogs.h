@@ -22,6 +22,8 @@ public:
     virtual QString saveAs(const QString &prompt, const QString &suggestedName);
     virtual QString selectFolder(const QString &prompt);
     virtual std::optional<QColor> selectColor(const QColor &initial, const QString &prompt);
+    // Opens a file with the desktop's own application for it (a page in the web browser).
+    virtual void launch(const QString &file);
 };
 
 Dialogs &dialogs();

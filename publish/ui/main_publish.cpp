@@ -1,20 +1,120 @@
 #include "blog/ui/main.h"
 
+#include "app/ui/app.h"
+#include "platform/moviesize.h"
+#include "platform/ui/dialogs.h"
+#include "publish/pages.h"
+#include "publish/site.h"
+#include "publish/ui/domainmsg.h"
+#include "publish/ui/previewmsg.h"
+
+#include <QFileInfo>
+#include <QPointer>
+
 // Publishing the blog as a site, the preview offer and the upload.
 
-void Main::publishBlog() {}
-void Main::previewBlog(const QString &) {}
+namespace {
+
+// The blog as the window holds it now, for the pages to be built from.
+SiteBlog siteOfWindow(const Main &main)
+{
+    BlogDocument blog = main.blogSettings();
+    blog.domainpass.clear(); // a site has no use for it
+    blog.rows.reserve(main.Blog->rowCount());
+    for (int r = 0; r < main.Blog->rowCount(); ++r)
+        blog.rows.append(main.Blog->row(r));
+    SiteBlog site = siteOf(main.selectedBlog, std::move(blog));
+    site.useSidebar = main.useSidebar->isChecked();
+    site.showController = main.CheckBox1->isChecked();
+    return site;
+}
+
+// Asks for a domain while the blog has none; one typed in becomes the blog's.
+void askForDomain(Main &main)
+{
+    QPointer<DomainMsg> question = DomainMsg::instance();
+    // The field shows the blog's own domain, never what was typed for another blog.
+    question->EditField1_Open();
+    question->buttonpressed.clear();
+    question->ShowModal();
+    if (!question || question->buttonpressed != QLatin1String("OK"))
+        return;
+    const QString typed = question->EditField1->text();
+    if (typed.isEmpty())
+        return;
+    main.domainpath = typed;
+    main.setToSave();
+    if (App::instance() && App::instance()->inspectorIsOpen)
+        main.speaktoinspector();
+}
+
+QString listOf(const QList<MediaProblem> &problems)
+{
+    QString list;
+    for (const MediaProblem &problem : problems)
+        list += QStringLiteral("\n\u2022 %1: %2").arg(problem.source, problem.reason);
+    return list;
+}
+
+QString mediaNotCopied(const QString &filesFolder, const QList<MediaProblem> &problems)
+{
+    return QStringLiteral("These pictures and movies could not be copied into \u201C%1\u201D, so the pages "
+                          "that show them will miss them:\n%2")
+        .arg(filesFolder, listOf(problems));
+}
+
+} // namespace
+
+void Main::publishBlog()
+{
+    if (openedBlog.isEmpty())
+        return;
+    if (!warningText->isHidden()) {
+        platform::dialogs().message(QStringLiteral(
+            "Nuvari cannot publish this blog.  Please set the character length for the main blog page entries."));
+        return;
+    }
+    const QString folder = platform::dialogs().selectFolder(QString());
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        return;
+    if (domainpath.isEmpty())
+        askForDomain(*this);
+
+    const PublishOutcome outcome = publishSite(siteOfWindow(*this), folder, platform::movieSize);
+    if (!outcome.frontPage.isEmpty())
+        publishedBlog = outcome.frontPage;
+    const QString filesFolder = selectedBlog + QStringLiteral("_files");
+    if (!outcome.complete()) {
+        QString text = QStringLiteral("Publishing stopped: \u201C%1\u201D could not be written.\n\n%2")
+                           .arg(outcome.failedFile, outcome.reason);
+        if (!outcome.mediaProblems.isEmpty())
+            text += QStringLiteral("\n\n") + mediaNotCopied(filesFolder, outcome.mediaProblems);
+        platform::dialogs().message(text);
+        return;
+    }
+    if (!outcome.mediaProblems.isEmpty())
+        platform::dialogs().message(mediaNotCopied(filesFolder, outcome.mediaProblems));
+    previewBlog(publishedBlog);
+}
+
+void Main::previewBlog(const QString &frontPage)
+{
+    if (frontPage.isEmpty() || !QFileInfo::exists(frontPage))
+        return;
+    QPointer<PreviewMsg> offer = PreviewMsg::instance();
+    offer->buttonpressed.clear();
+    offer->ShowModal();
+    if (offer && offer->buttonpressed == QLatin1String("OK"))
+        platform::dialogs().launch(frontPage);
+}
 
 QString Main::getTheDay(int weekday) const
 {
-    static const char *const days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-    return weekday >= 1 && weekday <= 7 ? QString::fromLatin1(days[weekday - 1]) : QString();
+    return rssDayName(weekday);
 }
 
 QString Main::getTheMonth(int month) const
 {
-    static const char *const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    return month >= 1 && month <= 12 ? QString::fromLatin1(months[month - 1]) : QString();
+    return rssMonthName(month);
 }
 

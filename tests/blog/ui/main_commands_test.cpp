@@ -44,6 +44,13 @@ struct ScriptedDialogs : platform::Dialogs {
         return saveAsAnswer;
     }
     void message(const QString &text) override { messages << text; }
+    // The publish that follows the question stops at the folder it asks for.
+    QString selectFolder(const QString &) override
+    {
+        ++foldersAsked;
+        return {};
+    }
+    int foldersAsked = 0;
 };
 
 // A credential store that holds nothing, so that no test needs the desktop's.
@@ -509,7 +516,9 @@ TEST_F(DocumentCommands, publishAsksAboutChangesFirst)
         EXPECT_EQ(m->openedBlog, named);
         EXPECT_FALSE(m->dataHasChanged);
         EXPECT_TRUE(dialogs.messages.isEmpty());
+        EXPECT_EQ(dialogs.foldersAsked, 1);
         expectNoQuestionLeft();
+        dialogs.foldersAsked = 0;
         dialogs.saveAsAsked = 0;
         dialogs.saveAsAnswer.clear();
     }

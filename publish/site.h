@@ -1,0 +1,71 @@
+#pragma once
+
+#include "blog/document.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+// The blog as one publish sees it: a copy taken when the publish starts, so
+// that building the pages never reads a window.
+struct SiteBlog {
+    // The document file's whole name; every file name of the site begins with it.
+    QString selectedBlog;
+    // Rows, settings, styles and links. The style strings are never empty.
+    BlogDocument blog;
+    bool useSidebar = false;
+    bool showController = false;
+};
+
+// A publish of a blog read from a document file: every empty style string
+// takes its element's default, as the editor does when it applies the styles.
+SiteBlog siteOf(const QString &selectedBlog, BlogDocument blog);
+
+// ---- names of the site's files ----
+
+// The file name of each entry's page, in list order. A title is its own name
+// where it is a safe file name; "/" and control characters become "-", blanks
+// at its ends go (browsers drop them from an address), an empty name or one
+// beginning with "." gets a leading "_", and a name longer than a file name
+// may be is cut at a character. Where two entries would share a name, or an
+// entry would take a name in `taken`, the later one gets " (2)", " (3)" …
+QStringList entryPageNames(const QList<QStringList> &rows, const QStringList &taken = {});
+
+// ---- texts put into pages ----
+
+// Text shown as text: "&", "<" and ">" as character references.
+QString htmlText(const QString &text);
+// The user's own address inside an attribute: "&", "'", "\"", "<" and ">" as
+// character references, nothing else changed.
+QString attributeText(const QString &text);
+
+// A file name inside an address: the characters that would end, redirect or
+// be read as markup in it ("'", "\"", "#", "?", "%", "&", "<", ">", control
+// characters) percent-encoded, and the blank too when `blanks` says so.
+enum class Blanks { Keep, Encode };
+QString addressName(const QString &name, Blanks blanks);
+
+// Whether a navigation link leads somewhere relative to the page: it has no
+// scheme and does not start with "/", "#" or "?".
+bool isRelativeAddress(QStringView url);
+
+// The first `length` characters of an entry's body, cut back to before a tag,
+// comment or character reference the cut would split, with every element it
+// leaves open closed at its end. Nothing for a length of 0 or less.
+QString excerpt(const QString &body, int length);
+
+// A style string as the page's style sheet writes it: a font size that is a
+// bare number gets "px", which browsers need to keep the font at all.
+QString pageStyle(const QString &styleString);
+
+// ---- the feed ----
+
+// Text inside an XML element: "&", "<" and ">" escaped, and the characters
+// XML cannot carry at all left out.
+QString xmlText(const QString &text);
+
+// Day and month names of feed dates: days 1 (Sunday) to 7, months 1 to 12;
+// "" for any other number.
+QString rssDayName(int weekday);
+QString rssMonthName(int month);

@@ -1,0 +1,223 @@
+#include "publish/sitefiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QVarLengthArray>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/uio.h>
+#include <unistd.h>
+
+namespace {
+
+QString reasonOf(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// A new file beside `target`, under a name no other file has; -1 with errno set when none can be made.
+int createTemporary(const QByteArray &folder, QByteArray *name)
+{
+    static std::atomic<unsigned> counter {0};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        *name = folder + "/.nuvari-" + QByteArray::number(getpid()) + '-' + QByteArray::number(counter++)
+            + ".tmp";
+        const int fd = ::open(name->constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
+bool writeAll(int fd, const char *data, qsizetype size)
+{
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, static_cast<size_t>(size));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += written;
+        size -= written;
+    }
+    return true;
+}
+
+// Finishes a temporary file: closes it and renames it over `target`, or removes it on failure.
+bool finish(int fd, bool written, const QByteArray &temporary, const QByteArray &target, QString *why)
+{
+    int error = written ? 0 : errno;
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    if (error == 0 && ::rename(temporary.constData(), target.constData()) != 0)
+        error = errno;
+    if (error == 0)
+        return true;
+    ::unlink(temporary.constData());
+    if (why)
+        *why = reasonOf(error);
+    return false;
+}
+
+QByteArray folderOf(const QByteArray &path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    return slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.left(slash);
+}
+
+bool later(const struct stat &a, const struct stat &b)
+{
+    return a.st_mtim.tv_sec != b.st_mtim.tv_sec ? a.st_mtim.tv_sec > b.st_mtim.tv_sec
+                                                : a.st_mtim.tv_nsec > b.st_mtim.tv_nsec;
+}
+
+} // namespace
+
+bool writePage(const QString &path, const QByteArray &bytes, QString *why)
+{
+    return writePage(path, QList<QByteArrayView> {bytes}, why);
+}
+
+bool writePage(const QString &path, const QList<QByteArrayView> &pieces, QString *why)
+{
+    const QByteArray target = QFile::encodeName(path);
+    QByteArray temporary;
+    const int fd = createTemporary(folderOf(target), &temporary);
+    if (fd < 0) {
+        if (why)
+            *why = reasonOf(errno);
+        return false;
+    }
+    // One call for all the pieces, as for one buffer; a short write goes on where it stopped.
+    QVarLengthArray<iovec, 4> vectors;
+    for (const QByteArrayView piece : pieces) {
+        if (!piece.isEmpty())
+            vectors.append({const_cast<char *>(piece.data()), static_cast<size_t>(piece.size())});
+    }
+    bool written = true;
+    iovec *next = vectors.data();
+    int left = int(vectors.size());
+    while (left > 0) {
+        ssize_t done = ::writev(fd, next, left);
+        if (done < 0) {
+            if (errno == EINTR)
+                continue;
+            written = false;
+            break;
+        }
+        while (left > 0 && size_t(done) >= next->iov_len) {
+            done -= ssize_t(next->iov_len);
+            ++next;
+            --left;
+        }
+        if (left > 0) {
+            next->iov_base = static_cast<char *>(next->iov_base) + done;
+            next->iov_len -= size_t(done);
+        }
+    }
+    return finish(fd, written, temporary, target, why);
+}
+
+bool usableMedia(const QString &path)
+{
+    if (path.isEmpty())
+        return false;
+    const QFileInfo info(path);
+    return !info.isDir() && info.dir().exists();
+}
+
+bool copyIfNewer(const QString &source, const QString &folder, QString *why)
+{
+    const QByteArray from = QFile::encodeName(source);
+    const QByteArray to = QFile::encodeName(folder + u'/' + QFileInfo(source).fileName());
+    struct stat sourceStat {};
+    struct stat copyStat {};
+    if (::stat(from.constData(), &sourceStat) != 0) {
+        if (why)
+            *why = reasonOf(errno);
+        return false;
+    }
+    if (::stat(to.constData(), &copyStat) == 0) {
+        if (S_ISDIR(copyStat.st_mode)) {
+            if (why)
+                *why = QStringLiteral("A folder of the same name is in the way.");
+            return false;
+        }
+        if (!later(sourceStat, copyStat))
+            return true;
+    }
+    const int in = ::open(from.constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) {
+        if (why)
+            *why = reasonOf(errno);
+        return false;
+    }
+    QByteArray temporary;
+    const int out = createTemporary(QFile::encodeName(folder), &temporary);
+    if (out < 0) {
+        if (why)
+            *why = reasonOf(errno);
+        ::close(in);
+        return false;
+    }
+    bool copied = true;
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t got = ::read(in, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            copied = got == 0;
+            break;
+        }
+        if (!(copied = writeAll(out, buffer, got)))
+            break;
+    }
+    const int readError = errno;
+    ::close(in);
+    if (copied) {
+        const struct timespec times[2] = {sourceStat.st_atim, sourceStat.st_mtim};
+        copied = ::futimens(out, times) == 0;
+    } else {
+        errno = readError;
+    }
+    return finish(out, copied, temporary, to, why);
+}
+
+MediaCopier::MediaCopier(const QString &folder)
+    : m_folder(folder)
+{
+}
+
+void MediaCopier::keepClearOf(const QStringList &pageNames)
+{
+    m_pageNames = QSet<QString>(pageNames.cbegin(), pageNames.cend());
+}
+
+QString MediaCopier::place(const QString &source)
+{
+    const QString name = QFileInfo(source).fileName();
+    const auto known = m_sourceOfName.constFind(name);
+    if (known != m_sourceOfName.cend()) {
+        if (*known != source && !m_conflicting.contains(source)) {
+            m_conflicting.insert(source);
+            m_problems.append({source, QStringLiteral("Another picture or movie of the same name, %1, is "
+                                                      "already copied there.")
+                                           .arg(*known)});
+        }
+        return name;
+    }
+    m_sourceOfName.insert(name, source);
+    QString why;
+    if (m_pageNames.contains(name))
+        m_problems.append({source, QStringLiteral("A page of the site has the same name.")});
+    else if (!copyIfNewer(source, m_folder, &why))
+        m_problems.append({source, why});
+    return name;
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "blog/ui/dialogparts.h"
+
+// Offers to open the front page just published in the web browser: "OK" or "Cancel".
+class PreviewMsg : public OkCancelDialog<PreviewMsg> {
+public:
+    PreviewMsg();
+
+    void CreateControls0();
+};

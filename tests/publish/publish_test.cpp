@@ -1,0 +1,190 @@
+#include "publish/pages.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void touch(const QString &path, const QByteArray &bytes = "picture")
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+std::optional<QSize> noMovie(const QString &)
+{
+    return std::nullopt;
+}
+
+// Every file under a folder, by its path relative to it.
+QStringList filesUnder(const QString &folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << QDir(folder).relativeFilePath(it.next());
+    files.sort();
+    return files;
+}
+
+class Publishing : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(media.isValid() && out.isValid());
+        touch(media.filePath(QStringLiteral("mast.jpg")));
+        touch(media.filePath(QStringLiteral("pic one.jpg")));
+        BlogDocument blog;
+        blog.blogmasthead = media.filePath(QStringLiteral("mast.jpg"));
+        blog.rows = {
+            {QStringLiteral("Rome"), QStringLiteral("10/5/2008"), media.filePath(QStringLiteral("pic one.jpg")),
+             QStringLiteral("Day one"), {}, {}},
+            {QStringLiteral("Big <Trip>"), {}, {}, QStringLiteral("Paris"), {}, {}},
+        };
+        blog.domainpath = QStringLiteral("example.com");
+        blog.articleCount = 5;
+        blog.articleLength = 65;
+        site = siteOf(QStringLiteral("Travel.blog"), blog);
+    }
+    PublishOutcome publish() { return publishSite(site, out.path(), noMovie); }
+    QString files(const char *name) const { return out.filePath(QStringLiteral("Travel.blog_files/") + QString::fromUtf8(name)); }
+
+    QTemporaryDir media;
+    QTemporaryDir out;
+    SiteBlog site;
+};
+
+} // namespace
+
+TEST_F(Publishing, writesTheFrontPageBesideTheFilesFolderThatHoldsEverythingElse)
+{
+    const PublishOutcome outcome = publish();
+    EXPECT_TRUE(outcome.complete());
+    EXPECT_TRUE(outcome.mediaProblems.isEmpty());
+    EXPECT_EQ(outcome.frontPage, out.filePath(QStringLiteral("Travel.blog.html")));
+    EXPECT_EQ(filesUnder(out.path()),
+              (QStringList {QStringLiteral("Travel.blog.html"), QStringLiteral("Travel.blog_files/Big <Trip>.html"),
+                            QStringLiteral("Travel.blog_files/Rome.html"),
+                            QStringLiteral("Travel.blog_files/Travel.blog_archive.html"),
+                            QStringLiteral("Travel.blog_files/mast.jpg"), QStringLiteral("Travel.blog_files/pic one.jpg"),
+                            QStringLiteral("Travel.blog_files/rss.xml")}));
+    EXPECT_EQ(contents(files("Rome.html")), SitePages(site, nullptr, noMovie).entryPage(0));
+}
+
+TEST_F(Publishing, aBlogWithoutEntriesStillHasItsFrontPageArchiveAndFeed)
+{
+    site.blog.rows.clear();
+    site.blog.blogmasthead.clear();
+    ASSERT_TRUE(publish().complete());
+    EXPECT_EQ(filesUnder(out.path()),
+              (QStringList {QStringLiteral("Travel.blog.html"), QStringLiteral("Travel.blog_files/Travel.blog_archive.html"),
+                            QStringLiteral("Travel.blog_files/rss.xml")}));
+    EXPECT_FALSE(contents(out.filePath(QStringLiteral("Travel.blog.html"))).contains("<tr valign=top>"));
+    EXPECT_FALSE(contents(files("rss.xml")).contains("<item>"));
+}
+
+TEST_F(Publishing, withoutADomainWritesNoFeedAndLeavesAnEarlierOne)
+{
+    site.blog.domainpath.clear();
+    ASSERT_TRUE(QDir().mkdir(out.filePath(QStringLiteral("Travel.blog_files"))));
+    touch(files("rss.xml"), "earlier feed");
+    EXPECT_TRUE(publish().complete());
+    EXPECT_EQ(contents(files("rss.xml")), QByteArray("earlier feed"));
+    EXPECT_TRUE(QFileInfo::exists(files("Travel.blog_archive.html")));
+}
+
+TEST_F(Publishing, againIntoTheSameFolderReplacesPagesAndKeepsWhatItNoLongerWrites)
+{
+    ASSERT_TRUE(publish().complete());
+    const QDateTime copied = QFileInfo(files("mast.jpg")).lastModified();
+    site.blog.rows[0][0] = QStringLiteral("Milan");
+    site.blog.rows[1][3] = QStringLiteral("Paris again");
+    ASSERT_TRUE(publish().complete());
+    EXPECT_TRUE(QFileInfo::exists(files("Rome.html")));
+    EXPECT_TRUE(QFileInfo::exists(files("Milan.html")));
+    EXPECT_TRUE(contents(files("Big <Trip>.html")).contains("Paris again"));
+    EXPECT_EQ(QFileInfo(files("mast.jpg")).lastModified(), copied);
+    EXPECT_TRUE(filesUnder(out.path()).filter(QStringLiteral(".tmp")).isEmpty());
+}
+
+TEST_F(Publishing, stopsAtAPageThatCannotBeWrittenAndKeepsThoseBefore)
+{
+    ASSERT_TRUE(QDir().mkpath(files("Big <Trip>.html"))); // a folder where the page should go
+    const PublishOutcome outcome = publish();
+    EXPECT_FALSE(outcome.complete());
+    EXPECT_EQ(outcome.failedFile, files("Big <Trip>.html"));
+    EXPECT_FALSE(outcome.reason.isEmpty());
+    EXPECT_EQ(outcome.frontPage, out.filePath(QStringLiteral("Travel.blog.html")));
+    EXPECT_TRUE(QFileInfo::exists(files("Rome.html")));
+    EXPECT_FALSE(QFileInfo::exists(files("Travel.blog_archive.html")));
+    EXPECT_FALSE(QFileInfo::exists(files("rss.xml")));
+}
+
+TEST_F(Publishing, stopsBeforeAnyPageWhenTheFilesFolderCannotBeMade)
+{
+    touch(out.filePath(QStringLiteral("Travel.blog_files")), "a file in the way");
+    const PublishOutcome outcome = publish();
+    EXPECT_EQ(outcome.failedFile, out.filePath(QStringLiteral("Travel.blog_files")));
+    EXPECT_FALSE(outcome.reason.isEmpty());
+    EXPECT_TRUE(outcome.frontPage.isEmpty());
+    EXPECT_EQ(filesUnder(out.path()), QStringList {QStringLiteral("Travel.blog_files")});
+}
+
+TEST_F(Publishing, goesOnPastPicturesThatCannotBeCopiedAndTellsThem)
+{
+    const QString missing = media.filePath(QStringLiteral("missing.jpg"));
+    site.blog.rows[1][2] = missing;
+    const PublishOutcome outcome = publish();
+    EXPECT_TRUE(outcome.complete());
+    ASSERT_EQ(outcome.mediaProblems.size(), 1);
+    EXPECT_EQ(outcome.mediaProblems.first().source, missing);
+    EXPECT_TRUE(QFileInfo::exists(files("rss.xml")));
+}
+
+TEST_F(Publishing, hostileTitlesStayInsideTheFolderAndEveryLinkFindsItsPage)
+{
+    site.useSidebar = true;
+    site.blog.rows.clear();
+    for (const char *title : {"../x", "/tmp/x", "a/b", "", ".hidden", "Day", "Day", "Don't panic", "C# tips",
+                              "50% off", " padded ", "Travel.blog_archive", "x?y=1&z", "<script>"})
+        site.blog.rows.append({QString::fromUtf8(title), {}, {}, QStringLiteral("body"), {}, {}});
+    ASSERT_TRUE(publish().complete());
+
+    // Nothing but the front page and the files folder in the chosen folder, and one page an entry.
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList {QStringLiteral("Travel.blog.html"), QStringLiteral("Travel.blog_files")}));
+    const QStringList pages = QDir(out.filePath(QStringLiteral("Travel.blog_files"))).entryList({QStringLiteral("*.html")}, QDir::Files | QDir::Hidden);
+    EXPECT_EQ(pages.size(), site.blog.rows.size() + 1);
+
+    // Every address a page names leads to a file the publish wrote, as a browser would resolve it.
+    static const QRegularExpression address(QStringLiteral(R"((?:href|src)=(['"])(.*?)\1)"));
+    QStringList checked;
+    QDirIterator it(out.path(), {QStringLiteral("*.html")}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString page = it.next();
+        const QUrl base = QUrl::fromLocalFile(page);
+        for (const QRegularExpressionMatch &m : address.globalMatch(QString::fromUtf8(contents(page)))) {
+            const QString target = m.captured(2);
+            if (target.startsWith(QLatin1String("http://")) || target.endsWith(QLatin1String("../")) || target.isEmpty())
+                continue;
+            const QString resolved = base.resolved(QUrl(target)).toLocalFile();
+            EXPECT_TRUE(QFileInfo(resolved).isFile()) << page.toStdString() << " -> " << target.toStdString();
+            checked << target;
+        }
+    }
+    EXPECT_GT(checked.size(), 3 * site.blog.rows.size());
+}

@@ -1,0 +1,168 @@
+#include "publish/sitefiles.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QDateTime kNoon = QDateTime(QDate(2025, 6, 1), QTime(12, 0));
+
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void make(const QString &path, const QByteArray &bytes, const QDateTime &modified)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(file.setFileTime(modified, QFileDevice::FileModificationTime));
+}
+
+QStringList leftovers(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".tmp"));
+}
+
+} // namespace
+
+TEST(CopyIfNewer, makesAMissingCopyReplacesAnOlderOneAndLeavesOneAtLeastAsNew)
+{
+    struct Case {
+        const char *why;
+        int copyAgeSeconds; // relative to the source; no copy when absent
+        bool hasCopy;
+        bool replaced;
+    };
+    const Case cases[] = {
+        {"missing copy", 0, false, true},
+        {"older copy", -60, true, true},
+        {"equal copy", 0, true, false},
+        {"newer copy", 60, true, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.why);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString source = dir.filePath(QStringLiteral("pic.jpg"));
+        const QString folder = dir.filePath(QStringLiteral("site"));
+        ASSERT_TRUE(QDir().mkdir(folder));
+        make(source, "new picture", kNoon);
+        const QString copy = folder + QStringLiteral("/pic.jpg");
+        if (c.hasCopy)
+            make(copy, "old picture", kNoon.addSecs(c.copyAgeSeconds));
+
+        QString why;
+        EXPECT_TRUE(copyIfNewer(source, folder, &why)) << why.toStdString();
+        EXPECT_EQ(contents(copy), c.replaced ? QByteArray("new picture") : QByteArray("old picture"));
+        if (c.replaced) // the copy is as new as its source, so the next publish leaves it
+            EXPECT_EQ(QFileInfo(copy).lastModified(), kNoon);
+        EXPECT_TRUE(leftovers(folder).isEmpty());
+    }
+}
+
+TEST(CopyIfNewer, aFailedCopyKeepsThePreviousCopyAndTellsWhy)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString folder = dir.filePath(QStringLiteral("site"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    make(folder + QStringLiteral("/pic.jpg"), "old picture", kNoon);
+
+    // A source that is gone, and one that is newer but cannot be read through.
+    const QString gone = dir.filePath(QStringLiteral("gone/pic.jpg"));
+    const QString unreadable = dir.filePath(QStringLiteral("pic.jpg"));
+    ASSERT_TRUE(QDir().mkdir(unreadable));
+    for (const QString &source : {gone, unreadable}) {
+        SCOPED_TRACE(source.toStdString());
+        QString why;
+        EXPECT_FALSE(copyIfNewer(source, folder, &why));
+        EXPECT_FALSE(why.isEmpty());
+        EXPECT_EQ(contents(folder + QStringLiteral("/pic.jpg")), QByteArray("old picture"));
+        EXPECT_TRUE(leftovers(folder).isEmpty());
+    }
+}
+
+TEST(CopyIfNewer, refusesToReplaceAFolderOfTheSameName)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    make(dir.filePath(QStringLiteral("pic.jpg")), "picture", kNoon);
+    const QString folder = dir.filePath(QStringLiteral("site"));
+    ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/pic.jpg")));
+    QString why;
+    EXPECT_FALSE(copyIfNewer(dir.filePath(QStringLiteral("pic.jpg")), folder, &why));
+    EXPECT_TRUE(QFileInfo(folder + QStringLiteral("/pic.jpg")).isDir());
+}
+
+TEST(UsableMedia, isAPathThatNamesNoFolderInAFolderThatIsThere)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    make(dir.filePath(QStringLiteral("pic.jpg")), "picture", kNoon);
+    EXPECT_TRUE(usableMedia(dir.filePath(QStringLiteral("pic.jpg"))));
+    EXPECT_TRUE(usableMedia(dir.filePath(QStringLiteral("missing.jpg"))));
+    EXPECT_FALSE(usableMedia(dir.path()));
+    EXPECT_FALSE(usableMedia(dir.filePath(QStringLiteral("no folder/pic.jpg"))));
+    EXPECT_FALSE(usableMedia(QString()));
+}
+
+TEST(MediaCopier, tellsEachCopyThatFailedAndPicturesThatWouldShareACopy)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString folder = dir.filePath(QStringLiteral("site"));
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("other"))));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    const QString first = dir.filePath(QStringLiteral("pic.jpg"));
+    const QString second = dir.filePath(QStringLiteral("other/pic.jpg"));
+    const QString missing = dir.filePath(QStringLiteral("missing.jpg"));
+    const QString pageLike = dir.filePath(QStringLiteral("Rome.html"));
+    make(first, "first", kNoon);
+    make(second, "second", kNoon.addSecs(60));
+    make(pageLike, "not a page", kNoon);
+
+    MediaCopier copier(folder);
+    copier.keepClearOf({QStringLiteral("Rome.html")});
+    EXPECT_EQ(copier.place(first), QStringLiteral("pic.jpg"));
+    EXPECT_EQ(copier.place(first), QStringLiteral("pic.jpg"));
+    EXPECT_EQ(copier.place(second), QStringLiteral("pic.jpg"));
+    EXPECT_EQ(copier.place(second), QStringLiteral("pic.jpg"));
+    EXPECT_EQ(copier.place(missing), QStringLiteral("missing.jpg"));
+    EXPECT_EQ(copier.place(pageLike), QStringLiteral("Rome.html"));
+
+    QStringList told;
+    for (const MediaProblem &problem : copier.problems())
+        told << problem.source;
+    EXPECT_EQ(told, (QStringList {second, missing, pageLike}));
+    EXPECT_EQ(contents(folder + QStringLiteral("/pic.jpg")), QByteArray("first"));
+    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/Rome.html")));
+}
+
+TEST(WritePage, replacesTheOldPageWholeOrNotAtAll)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString page = dir.filePath(QStringLiteral("page.html"));
+    QString why;
+    ASSERT_TRUE(writePage(page, QByteArray("first"), &why));
+    ASSERT_TRUE(writePage(page, QByteArray("second"), &why));
+    EXPECT_EQ(contents(page), QByteArray("second"));
+
+    // A folder where the page should go: the write fails, says why and leaves nothing behind.
+    const QString blocked = dir.filePath(QStringLiteral("blocked.html"));
+    ASSERT_TRUE(QDir().mkdir(blocked));
+    EXPECT_FALSE(writePage(blocked, QByteArray("page"), &why));
+    EXPECT_FALSE(why.isEmpty());
+    EXPECT_FALSE(writePage(dir.filePath(QStringLiteral("no folder/page.html")), QByteArray("page"), &why));
+    EXPECT_TRUE(leftovers(dir.path()).isEmpty());
+}
