@@ -108,9 +108,9 @@ std::optional<QColor> Dialogs::selectColor(const QColor &initial, const QString 
     return chosen;
 }
 
-void Dialogs::launch(const QString &file)
+bool Dialogs::launch(const QString &file)
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(file));
 }
 
 Dialogs &dialogs()

@@ -23,7 +23,8 @@ public:
     virtual QString selectFolder(const QString &prompt);
     virtual std::optional<QColor> selectColor(const QColor &initial, const QString &prompt);
     // Opens a file with the desktop's own application for it (a page in the web browser).
-    virtual void launch(const QString &file);
+    // Opens the file in its default application (a page in the web browser); false when none took it.
+    virtual bool launch(const QString &file);
 };
 
 Dialogs &dialogs();

@@ -104,8 +104,10 @@ void Main::previewBlog(const QString &frontPage)
     QPointer<PreviewMsg> offer = PreviewMsg::instance();
     offer->buttonpressed.clear();
     offer->ShowModal();
-    if (offer && offer->buttonpressed == QLatin1String("OK"))
-        platform::dialogs().launch(frontPage);
+    if (offer && offer->buttonpressed == QLatin1String("OK") && !platform::dialogs().launch(frontPage))
+        platform::dialogs().message(
+            QStringLiteral("\u201C%1\u201D could not be opened: this desktop has no web browser set up to open pages.")
+                .arg(QFileInfo(frontPage).fileName()));
 }
 
 QString Main::getTheDay(int weekday) const

@@ -1,6 +1,7 @@
 #include "app/ui/app.h"
 #include "blog/ui/main.h"
 #include "platform/ui/dialogs.h"
+#include "inspector/ui/inspection.h"
 #include "publish/ui/domainmsg.h"
 #include "publish/ui/previewmsg.h"
 #include "support/ui_support.h"
@@ -40,7 +41,12 @@ struct ScriptedDialogs : platform::Dialogs {
         return files.isEmpty() ? QString() : files.takeFirst();
     }
     void message(const QString &text) override { messages << text; }
-    void launch(const QString &file) override { launched << file; }
+    bool browserOpens = true;
+    bool launch(const QString &file) override
+    {
+        launched << file;
+        return browserOpens;
+    }
 };
 
 // Answers each modal dialog in turn, as the script names it; a dialog the
@@ -323,6 +329,29 @@ TEST_F(PublishRun, previewOpensTheFrontPageOnlyOnOk)
         m->previewBlog(page);
     }
     EXPECT_TRUE(dialogs.launched.isEmpty());
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+
+    // A desktop with no browser for pages is told, not passed over.
+    dialogs.browserOpens = false;
+    {
+        ModalScript script({{kPreviewMsg, press("okBtn")}});
+        m->previewBlog(frontPage());
+    }
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(dialogs.messages.first().contains(QStringLiteral("Travel.blog.html")));
+}
+
+TEST_F(PublishRun, aDomainTypedInTheQuestionShowsInAnOpenPalette)
+{
+    Inspection::instance();
+    ASSERT_NE(Inspection::openInstance(), nullptr);
+    dialogs.folders = {out};
+    {
+        ModalScript script({{kDomainMsg, press("okBtn", "example.com")}, {kPreviewMsg, press("CancelBtn")}});
+        m->publishBlog();
+    }
+    ASSERT_NE(Inspection::openInstance(), nullptr);
+    EXPECT_EQ(Inspection::openInstance()->TheDomainpath->text(), QStringLiteral("example.com"));
 }
 
 TEST_F(PublishRun, domainQuestionShowsTheMastheadAndLetsAPictureBeChosenWithoutUsingIt)
