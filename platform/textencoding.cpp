@@ -1,7 +1,5 @@
 #include "platform/textencoding.h"
 
-#include <QStringDecoder>
-#include <QStringEncoder>
 #include <QStringList>
 
 #include <langinfo.h>
@@ -70,33 +68,76 @@ TextEncoding TextEncoding::fromLocaleCodeset(const QString &codeset)
 
 QByteArray TextEncoding::encode(const QString &text, bool *ok) const
 {
-    QStringEncoder encoder(m_name.toLatin1().constData(), QStringConverter::Flag::Stateless);
-    if (!encoder.isValid()) {
-        if (ok)
-            *ok = false;
-        return {};
-    }
-    QByteArray bytes = encoder.encode(text);
-    if (ok) {
-        *ok = !encoder.hasError();
-        // Qt's own Latin-1 encoder writes "?" for a character it has no code
-        // for and does not report it; the others do.
-        if (*ok && QStringConverter::encodingForName(m_name.toLatin1().constData()) == QStringConverter::Latin1)
-            *ok = std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 256; });
-    }
+    QByteArray bytes;
+    TextEncoder encoder(*this);
+    const bool encoded = encoder.append(text, bytes);
+    if (ok)
+        *ok = encoded;
     return bytes;
 }
 
 QString TextEncoding::decode(const QByteArray &bytes, bool *ok) const
 {
-    QStringDecoder decoder(m_name.toLatin1().constData(), QStringConverter::Flag::Stateless);
-    if (!decoder.isValid()) {
-        if (ok)
-            *ok = false;
-        return {};
-    }
-    QString text = decoder.decode(bytes);
+    QString text;
+    TextDecoder decoder(*this);
+    const bool decoded = decoder.append(bytes, text);
     if (ok)
-        *ok = !decoder.hasError();
+        *ok = decoded;
     return text;
+}
+
+bool TextEncoding::keepsAsciiBytes() const
+{
+    QString ascii;
+    QByteArray expected;
+    for (char c = 1; c < 127; ++c) {
+        ascii += QLatin1Char(c);
+        expected += c;
+    }
+    bool ok = false;
+    return encode(ascii, &ok) == expected && ok;
+}
+
+TextEncoder::TextEncoder(const TextEncoding &encoding)
+    : m_encoder(encoding.internetName().toLatin1().constData(), QStringConverter::Flag::Stateless)
+    // Qt's own Latin-1 encoder writes "?" for a character it has no code for
+    // and does not report it; the others do.
+    , m_latin1(QStringConverter::encodingForName(encoding.internetName().toLatin1().constData())
+          == QStringConverter::Latin1)
+    , m_ok(m_encoder.isValid())
+{
+}
+
+bool TextEncoder::append(QStringView text, QByteArray &out)
+{
+    if (!m_ok)
+        return false;
+    const qsizetype start = out.size();
+    out.resize(start + m_encoder.requiredSpace(text.size()));
+    char *end = m_encoder.appendToBuffer(out.data() + start, text);
+    out.resize(end - out.constData());
+    if (m_encoder.hasError())
+        m_ok = false;
+    if (m_latin1 && std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() > 255; }))
+        m_ok = false;
+    return m_ok;
+}
+
+TextDecoder::TextDecoder(const TextEncoding &encoding)
+    : m_decoder(encoding.internetName().toLatin1().constData(), QStringConverter::Flag::Stateless)
+    , m_ok(m_decoder.isValid())
+{
+}
+
+bool TextDecoder::append(QByteArrayView bytes, QString &out)
+{
+    if (!m_decoder.isValid())
+        return false;
+    const qsizetype start = out.size();
+    out.resize(start + m_decoder.requiredSpace(bytes.size()));
+    QChar *end = m_decoder.appendToBuffer(out.data() + start, bytes);
+    out.resize(end - out.constData());
+    if (m_decoder.hasError())
+        m_ok = false;
+    return m_ok;
 }

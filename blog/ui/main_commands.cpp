@@ -103,7 +103,7 @@ Main::SaveAnswer Main::askToSave()
 void Main::openDocument(const QString &file)
 {
     QString why;
-    const std::optional<DocumentText> document = readBlogDocumentText(file, &why);
+    std::optional<ReadDocument> document = readDocument(file, &why);
     if (!document) {
         platform::dialogs().message(why);
         return;

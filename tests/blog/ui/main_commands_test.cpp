@@ -126,7 +126,7 @@ protected:
         blog.articleLength = 120;
         blog.timeZone = QStringLiteral("PST");
         const QString file = path(name);
-        EXPECT_EQ(writeDocumentFile(file, writeBlogDocument(blog), TextEncoding()), DocumentWrite::Written);
+        EXPECT_EQ(writeDocumentFile(file, blog, TextEncoding()), DocumentWrite::Written);
         return file;
     }
     QString textFile(const QString &name, const QByteArray &bytes)
