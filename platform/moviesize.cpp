@@ -1,55 +1,57 @@
 #include "platform/moviesize.h"
 
+#include <QCoreApplication>
 #include <QFile>
-
-extern "C" {
-#include <libavformat/avformat.h>
-#include <libavutil/log.h>
-}
-
-#include <memory>
+#include <QLibrary>
+#include <QStringList>
 
 namespace platform {
 
 namespace {
 
-struct CloseInput {
-    void operator()(AVFormatContext *context) const { avformat_close_input(&context); }
-};
+using MovieSizeFunction = int (*)(const char *path, int *width, int *height);
 
-bool isFrame(const AVStream *stream)
+// The installed module beside the program's libraries, else the one the build made.
+QStringList moduleCandidates()
 {
-    return stream->codecpar->codec_type == AVMEDIA_TYPE_VIDEO
-        && !(stream->disposition & AV_DISPOSITION_ATTACHED_PIC);
+    QStringList candidates;
+    if (QCoreApplication::instance())
+        candidates << QCoreApplication::applicationDirPath() + QStringLiteral("/../" NUVARI_MODULE_INSTALL_DIR "/");
+    candidates << QStringLiteral(NUVARI_MODULE_BUILD_DIR "/");
+    for (QString &folder : candidates)
+        folder += QStringLiteral("nuvari_movies.so");
+    return candidates;
+}
+
+// Loaded on the first use and kept for the run; nothing when the module is missing.
+MovieSizeFunction movieSizeFunction()
+{
+    static const MovieSizeFunction function = [] {
+        for (const QString &candidate : moduleCandidates()) {
+            if (!QFile::exists(candidate))
+                continue;
+            auto *module = new QLibrary(candidate);
+            if (auto f = reinterpret_cast<MovieSizeFunction>(module->resolve("nuvariMovieSize")))
+                return f;
+            delete module;
+        }
+        return MovieSizeFunction(nullptr);
+    }();
+    return function;
 }
 
 } // namespace
 
 std::optional<QSize> movieSize(const QString &path)
 {
-    // The program keeps no log: a file the library cannot read is told to the user by the caller.
-    [[maybe_unused]] static const bool quiet = (av_log_set_level(AV_LOG_QUIET), true);
-
     if (path.isEmpty())
         return std::nullopt;
-    AVFormatContext *opened = nullptr;
-    if (avformat_open_input(&opened, QFile::encodeName(path).constData(), nullptr, nullptr) < 0)
+    const MovieSizeFunction function = movieSizeFunction();
+    int width = 0;
+    int height = 0;
+    if (!function || !function(QFile::encodeName(path).constData(), &width, &height))
         return std::nullopt;
-    const std::unique_ptr<AVFormatContext, CloseInput> context(opened);
-    // Many containers give a stream's size only once its first packets are read.
-    if (avformat_find_stream_info(context.get(), nullptr) < 0)
-        return std::nullopt;
-
-    bool hasSound = false;
-    for (unsigned i = 0; i < context->nb_streams; ++i) {
-        const AVStream *stream = context->streams[i];
-        if (isFrame(stream))
-            return QSize(stream->codecpar->width, stream->codecpar->height);
-        hasSound = hasSound || stream->codecpar->codec_type == AVMEDIA_TYPE_AUDIO;
-    }
-    if (hasSound)
-        return QSize(0, 0);
-    return std::nullopt;
+    return QSize(width, height);
 }
 
 } // namespace platform
