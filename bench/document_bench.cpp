@@ -1,5 +1,6 @@
 #include "blog/document.h"
 #include "paired.h"
+#include "sampleblog.h"
 #include "platform/textencoding.h"
 
 #include <QFile>
@@ -10,7 +11,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-// Saving and opening a blog of 10,000 entries with bodies of about 2 KB, in
+// Saving and opening the sample blog (10,000 entries, bodies of about 2 KB) in
 // UTF-8 and in Mac OS Roman, each against its floor in the same run: the same
 // bytes written through a temporary file, a data sync and a rename; the file
 // read a piece at a time and decoded into one text as long as the blog's
@@ -19,42 +20,11 @@
 
 namespace {
 
-constexpr int kEntries = 10'000;
 const char *const kEncodings[] = {"UTF-8", "macintosh"};
 
 TextEncoding encodingOf(const benchmark::State &state)
 {
     return TextEncoding::fromName(QString::fromLatin1(kEncodings[state.range(0)]));
-}
-
-BlogDocument sampleBlog()
-{
-    // Mostly ASCII, with the accents and punctuation a writer uses, all of
-    // which Mac OS Roman can represent; paragraphs end in carriage returns.
-    const QString paragraph = QStringLiteral(
-        "Caf\u00e9 notes \u2014 the r\u00e9sum\u00e9 of a long day\u2019s walk along the river, "
-        "with <a href=\"http://example.com/photos\">photos</a> and a few thoughts on the weather, "
-        "the bridges and the \u00fcber-crowded market.\r");
-    BlogDocument blog;
-    blog.blogmasthead = QStringLiteral("/home/writer/Pictures/masthead.jpg");
-    blog.rows.reserve(kEntries);
-    for (int i = 0; i < kEntries; ++i) {
-        QString body;
-        while (body.size() < 2000)
-            body += paragraph;
-        blog.rows.append({QStringLiteral("Entry number %1").arg(i), QStringLiteral("12/14/2025"),
-            QStringLiteral("/home/writer/Pictures/entry%1.jpg").arg(i), body, QString(),
-            i % 10 == 0 ? QStringLiteral("/home/writer/Movies/clip%1.m4v").arg(i) : QString()});
-    }
-    blog.domainpath = QStringLiteral("www.example.com/blog");
-    blog.domainuser = QStringLiteral("writer");
-    blog.articleLength = 300;
-    blog.articleCount = 5;
-    blog.timeZone = QStringLiteral("GMT");
-    blog.thebgColor = {255, 255, 255};
-    blog.linkString
-        = {QStringLiteral("Home,http://example.com"), QStringLiteral("About,http://example.com/about")};
-    return blog;
 }
 
 struct Sample {
@@ -149,7 +119,7 @@ static void BM_Open(benchmark::State &state)
             readDocumentFile(file, encoding, reader, reading);
             BlogDocument blog;
             reader.putInto(blog);
-            if (!reader.reading().prefsRecord || blog.rows.size() != kEntries)
+            if (!reader.reading().prefsRecord || blog.rows.size() != kSampleEntries)
                 state.SkipWithError("the blog did not read back");
         });
     }

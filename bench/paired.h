@@ -15,6 +15,13 @@
 // benchmark reports the work's time beside the floor's and their ratio.
 class Paired {
 public:
+    // Work of a few microseconds, which frees nothing worth handing back, runs
+    // on the memory it finds (freshMemory false), the floor as well.
+    explicit Paired(bool freshMemory = true)
+        : m_freshMemory(freshMemory)
+    {
+    }
+
     template <typename F>
     static double seconds(F &&f)
     {
@@ -24,8 +31,10 @@ public:
     }
 
     // Hands freed memory back to the system, outside the timing.
-    static void settleMemory(benchmark::State &state)
+    void settleMemory(benchmark::State &state)
     {
+        if (!m_freshMemory)
+            return;
         state.PauseTiming();
         malloc_trim(0);
         state.ResumeTiming();
@@ -73,6 +82,7 @@ private:
         std::sort(v.begin(), v.end());
         return v[v.size() / 2];
     }
+    bool m_freshMemory;
     std::vector<double> m_floor;
     std::vector<double> m_work;
 };
