@@ -5,10 +5,12 @@ set -euo pipefail
 NUVARI_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 NUVARI_BUILD=${NUVARI_BUILD:-$NUVARI_ROOT/build}
 
+# Everything the build, the tests and the program use, tools included: a
+# minimal Debian has none of them, not even make.
 NUVARI_PACKAGES=(
-  qt6-base-dev libgl-dev cmake g++ pkg-config libgtest-dev libbenchmark-dev
-  libcurl4-openssl-dev libavformat-dev libavutil-dev python3-pyftpdlib
-  qtkeychain-qt6-dev libsecret-1-0 gnome-keyring dbus xvfb xauth fonts-dejavu-core
+  qt6-base-dev libgl-dev cmake make g++ pkg-config libgtest-dev libbenchmark-dev
+  libcurl4-openssl-dev libavformat-dev libavutil-dev python3 python3-pyftpdlib
+  qtkeychain-qt6-dev libsecret-1-0 gnome-keyring dbus dbus-daemon dbus-bin xvfb xauth fonts-dejavu-core
 )
 
 nuvari_install_missing() {

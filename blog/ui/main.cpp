@@ -79,6 +79,7 @@ void Main::CreateControls0()
     BlogEntry->setFont(designFont(QStringLiteral("Times New Roman"), 16));
     BlogEntry->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     BlogEntry->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setBodyEditable(false);
     area->place(BlogEntry, {178, 419, 518, 241}, LockLeft | LockTop | LockRight | LockBottom);
 
     AddEntry = new QPushButton(QStringLiteral("+"));

@@ -115,6 +115,8 @@ public:
     void showEntryDate(const QString &dateText);
     // Puts a stored body text (lines ended by carriage returns) into BlogEntry.
     void setBodyText(const QString &stored);
+    // The body takes typing only while an entry is selected, and looks it.
+    void setBodyEditable(bool editable);
 
     // ---- picture wells ----
     void Canvas1_Open();
@@ -180,6 +182,8 @@ public:
     bool openBlog(const QString &file);
     // Whether the file can be read as a blog document; otherwise why tells the user.
     static bool isBlogDocument(const QString &file, QString *why = nullptr);
+    // What the user is told about a file that is no blog document.
+    static QString notABlogDocument(const QString &file);
     // A blog document as read from its file, once for the check and the opening that follows it.
     struct ReadDocument {
         BlogDocumentReader records;
@@ -207,5 +211,8 @@ public:
 
 private:
     platform::AnchorArea *m_content = nullptr;
+    // The user changed the body since its entry was selected: only then is it
+    // written back, so a body read from a document keeps its own line ends.
+    bool m_bodyEdited = false;
     FtpPasswordKeeper m_passwords;
 };

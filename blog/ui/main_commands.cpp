@@ -31,19 +31,24 @@ void showImageTrimmer() {}
 
 // Pictures, movies and sound hold a zero byte near their start, which no text
 // the program writes does: such a file is never read whole to look for a blog in it.
-bool mayBeText(const QString &file)
+bool holdsZeroByte(const QString &file)
 {
     QFile f(file);
-    return f.open(QIODevice::ReadOnly) && !f.read(4096).contains('\0');
+    return f.open(QIODevice::ReadOnly) && f.read(4096).contains('\0');
 }
 
 // Files on this desktop carry no type code: a blog document is known by its
-// content whatever its name, any other file by its name.
-bool isTextDocument(const QString &file)
+// content whatever its name, any other file by its name. A file that is
+// neither is refused with the reason in `why`.
+bool isTextDocument(const QString &file, QString *why)
 {
     if (FileTypes::typeNameOf(file) == QLatin1String("text/plain"))
         return true;
-    return mayBeText(file) && Main::isBlogDocument(file);
+    if (holdsZeroByte(file)) {
+        *why = Main::notABlogDocument(file);
+        return false;
+    }
+    return Main::isBlogDocument(file, why);
 }
 
 void openChosenDocument(Main &main)
@@ -73,8 +78,12 @@ void openInspector(Main &main)
 
 void App::Event_OpenDocument(const QString &file)
 {
-    if (!isTextDocument(file))
+    // A file handed over opens nothing unless it is a blog, and the user hears why.
+    QString why;
+    if (!isTextDocument(file, &why)) {
+        platform::dialogs().message(why);
         return;
+    }
     Main *main = Main::instance();
     if (main->askToSave() != Main::SaveAnswer::Cancel)
         main->openDocument(file);

@@ -86,11 +86,6 @@ QString cannotBeRead(const QString &file, const QString &reason)
         .arg(quoted(file), reason);
 }
 
-QString notABlogDocument(const QString &file)
-{
-    return QStringLiteral("%1 is not a blog document, so it cannot be opened.").arg(quoted(file));
-}
-
 // The encoding a message names: UTF-8 stands in while none is set.
 QString nameOf(const TextEncoding &encoding)
 {
@@ -117,6 +112,11 @@ void tellPasswordStoreUnreachable(FtpPasswordKeeper &passwords)
 }
 
 } // namespace
+
+QString Main::notABlogDocument(const QString &file)
+{
+    return QStringLiteral("%1 is not a blog document, so it cannot be opened.").arg(quoted(file));
+}
 
 std::optional<Main::ReadDocument> Main::readDocument(const QString &file, QString *why, bool textOnly)
 {
@@ -245,8 +245,8 @@ bool Main::openBlog(const QString &file, ReadDocument &document)
     // next save; otherwise the store has it. A blog without a user name or a
     // domain most likely has no password: an unreachable store is not worth a word then.
     const bool hasServer = !domainuser.isEmpty() || !domainpath.isEmpty();
-    if (domainpass.isEmpty() && !m_passwords.find(domainuser, domainpath, &domainpass) && hasServer)
-        tellPasswordStoreUnreachable(m_passwords);
+    const bool storeUnreachable =
+        domainpass.isEmpty() && !m_passwords.find(domainuser, domainpath, &domainpass) && hasServer;
 
     updateNavigation();
     BlogEntry->setPlainText(QStringLiteral("-no entry selected-"));
@@ -254,6 +254,9 @@ bool Main::openBlog(const QString &file, ReadDocument &document)
     if (App::instance() && App::instance()->inspectorIsOpen)
         speaktoinspector();
     dataHasChanged = false;
+    // Messages about the blog come once the window shows it.
+    if (storeUnreachable)
+        tellPasswordStoreUnreachable(m_passwords);
     if (!document.exact)
         tellCharactersNotRead(file);
     return true;

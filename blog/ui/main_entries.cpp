@@ -49,6 +49,14 @@ void Main::setBodyText(const QString &stored)
     BlogEntry->setPlainText(editorText(stored));
 }
 
+void Main::setBodyEditable(bool editable)
+{
+    // Typed with no entry selected, text would belong to nothing: the editor
+    // takes none then, and sits on the window's colour instead of the text field's.
+    BlogEntry->setReadOnly(!editable);
+    BlogEntry->viewport()->setBackgroundRole(editable ? QPalette::Base : QPalette::Window);
+}
+
 bool Main::Blog_DragReorderRows(int, int)
 {
     setToSave();
@@ -71,6 +79,7 @@ void Main::Blog_Open()
 void Main::Blog_Change()
 {
     const int i = Blog->listIndex();
+    m_bodyEdited = false;
     if (i >= 0) {
         selectedEntry = Blog->cell(i, 0);
         Headline->setText(selectedEntry);
@@ -82,6 +91,7 @@ void Main::Blog_Change()
         editEntry = false;
         setBodyText(Blog->cell(i, 3));
         editEntry = true;
+        setBodyEditable(true);
         const QString movie = Blog->cell(i, 5);
         const bool hasMovie = platform::fileExists(movie);
         PodcastBtn->setChecked(hasMovie);
@@ -96,6 +106,7 @@ void Main::Blog_Change()
         mastheadPath.clear();
         editEntry = false;
         BlogEntry->setPlainText(QStringLiteral("-no entry selected-"));
+        setBodyEditable(false);
         PodcastBtn->setChecked(false);
         PodcastBtn->setEnabled(false);
         moviename->clear();
@@ -143,6 +154,7 @@ void Main::BlogEntry_TextChange()
 {
     if (!editEntry)
         return;
+    m_bodyEdited = true;
     setToSave();
     updateEntry();
 }
@@ -191,7 +203,8 @@ void Main::updateEntry()
     if (hasSelectedEntry()) {
         const int i = Blog->listIndex();
         Blog->setCell(i, 2, imagepath);
-        Blog->setCell(i, 3, storedText(BlogEntry));
+        if (m_bodyEdited)
+            Blog->setCell(i, 3, storedText(BlogEntry));
         Blog->setCell(i, 4, mastheadPath);
     } else if (!mastheadPath.isEmpty()) {
         // A picture dropped on the masthead well with no entry selected is the blog's masthead.

@@ -1,6 +1,7 @@
 #include "platform/ui/dialogs.h"
 
 #include "app/filetypes.h"
+#include "platform/ui/window.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -17,7 +18,12 @@ Dialogs *g_replacement = nullptr;
 
 QWidget *dialogParent()
 {
-    return QApplication::activeWindow();
+    if (QWidget *active = QApplication::activeWindow())
+        return active;
+    // Before the desktop makes a window active (a document named at start-up),
+    // a dialog still stands over the window in front, not anywhere on the screen.
+    Window *front = frontWindow();
+    return front ? front->widget() : nullptr;
 }
 
 // File dialogs open where the user last chose something, at first in the home folder.
@@ -28,9 +34,10 @@ QString startFolder()
     return g_lastFolder.isEmpty() ? QDir::homePath() : g_lastFolder;
 }
 
+// The desktop's own file and colour dialogs are used where the platform has
+// them; Qt draws its own only where it has none.
 QString runFileDialog(QFileDialog &dialog)
 {
-    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     if (dialog.exec() != QDialog::Accepted)
         return {};
     const QStringList files = dialog.selectedFiles();
@@ -89,7 +96,7 @@ QString Dialogs::selectFolder(const QString &prompt)
 std::optional<QColor> Dialogs::selectColor(const QColor &initial, const QString &prompt)
 {
     const QColor chosen =
-        QColorDialog::getColor(initial, dialogParent(), prompt, QColorDialog::DontUseNativeDialog);
+        QColorDialog::getColor(initial, dialogParent(), prompt);
     if (!chosen.isValid())
         return std::nullopt;
     return chosen;

@@ -8,8 +8,8 @@
 namespace platform {
 
 // The message box, the file dialogs and the colour picker behind one small
-// interface. The standard form uses Qt's own (non-native) dialogs; tests may
-// put a scripted form in its place.
+// interface. The standard form shows the desktop's own file and colour
+// dialogs where the platform offers them; tests may put a scripted form in its place.
 class Dialogs {
 public:
     virtual ~Dialogs() = default;

@@ -200,6 +200,9 @@ TEST_F(MenuBarTest, editCommandsActOnTheFocusedTextField)
 {
     Main *main = Main::instance();
     ASSERT_TRUE(activate(main));
+    // The body takes edits while an entry is selected.
+    main->Blog->addRow({QStringLiteral("Entry"), {}, {}, {}, {}, {}});
+    main->Blog->setListIndex(0);
     main->BlogEntry->setFocus();
     main->BlogEntry->setPlainText(QStringLiteral("hello"));
     EXPECT_FALSE(menuEnabled("EditCopy")) << "nothing selected";

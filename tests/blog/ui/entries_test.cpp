@@ -213,6 +213,46 @@ TEST_F(Editor, bodyEditsOfTheSelectedEntryLandInItsRowWithCarriageReturns)
     EXPECT_FALSE(main->dataHasChanged);
 }
 
+TEST_F(Editor, withNoEntrySelectedTheBodyTakesNoTypingAndLooksIt)
+{
+    auto background = [this] {
+        QWidget *view = main->BlogEntry->viewport();
+        return view->grab().toImage().pixelColor(view->width() - 3, view->height() - 3);
+    };
+    const QColor field = main->BlogEntry->palette().color(QPalette::Base);
+    const QColor window = main->BlogEntry->palette().color(QPalette::Window);
+    ASSERT_NE(field, window);
+    auto expectNoTyping = [&](const QString &shown) {
+        QTest::keyClicks(main->BlogEntry, QStringLiteral("typed"));
+        QTest::keyClick(main->BlogEntry, Qt::Key_Return);
+        EXPECT_TRUE(main->BlogEntry->isReadOnly());
+        EXPECT_EQ(main->BlogEntry->toPlainText(), shown);
+        EXPECT_EQ(background(), window);
+    };
+
+    // The fresh window, then a new entry added by "+", which is not selected.
+    expectNoTyping(QString());
+    EXPECT_FALSE(main->dataHasChanged);
+    EXPECT_FALSE(menuEnabled("FileSave"));
+    whenModal([](QWidget *) {
+        QTest::keyClicks(Entry::openInstance()->theTitle, QStringLiteral("New"));
+        Entry::openInstance()->OKButton->click();
+    });
+    main->AddEntry->click();
+    ASSERT_EQ(main->Blog->cell(0, 0), QStringLiteral("New"));
+    expectNoTyping(QString());
+    EXPECT_EQ(main->Blog->cell(0, 3), QString());
+
+    select(0);
+    EXPECT_FALSE(main->BlogEntry->isReadOnly());
+    EXPECT_EQ(background(), field);
+    QTest::keyClicks(main->BlogEntry, QStringLiteral("typed"));
+    EXPECT_EQ(main->Blog->cell(0, 3), QStringLiteral("typed"));
+
+    select(-1);
+    expectNoTyping(QStringLiteral("-no entry selected-"));
+}
+
 TEST_F(Editor, theExcerptWarningFollowsTheFirstTagInTheBody)
 {
     ASSERT_EQ(main->articleLength, 65);

@@ -19,6 +19,10 @@
 
 #include <functional>
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
 namespace {
 
 // File dialogs and messages that answer from a script and remember what they were asked.
@@ -391,27 +395,58 @@ TEST_F(DocumentCommands, theDesktopHandsOverBlogDocumentsByContentAndTextFilesBy
     const QString plain = blogFile(QStringLiteral("Travels"), QStringLiteral("Lisbon"));
     const QString oddlyNamed = blogFile(QStringLiteral("Travels.jpg"), QStringLiteral("Lisbon"));
     const QString asText = blogFile(QStringLiteral("Travels.txt"), QStringLiteral("Lisbon"));
-    const QString movie = QStringLiteral(NUVARI_TEST_DATA "/media/clip.mov");
-    const QString readme = textFile(QStringLiteral("README"), "Nothing to see here.\n");
-    struct Case {
-        QString file;
-        bool opens;
-    };
-    const Case cases[] = {{plain, true}, {oddlyNamed, true}, {asText, true}, {movie, false}, {readme, false}};
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.file.toStdString());
+    for (const QString &file : {plain, oddlyNamed, asText}) {
+        SCOPED_TRACE(file.toStdString());
         draft(false);
         {
             SaveQuestion none(nullptr);
-            App::instance()->Event_OpenDocument(c.file);
+            App::instance()->Event_OpenDocument(file);
         }
-        if (c.opens) {
-            expectOpened(c.file, QStringLiteral("Lisbon"));
-        } else {
-            EXPECT_EQ(titles(), QStringList {QStringLiteral("Draft")});
-            EXPECT_EQ(m->openedBlog, QString());
-        }
+        expectOpened(file, QStringLiteral("Lisbon"));
         EXPECT_TRUE(dialogs.messages.isEmpty());
+    }
+}
+
+TEST_F(DocumentCommands, aHandedOverFileThatOpensNoBlogIsToldWithoutAQuestion)
+{
+    const QString unreadable = blogFile(QStringLiteral("Locked.blog"), QStringLiteral("Lisbon"));
+    ASSERT_TRUE(QFile::setPermissions(unreadable, {}));
+    const struct {
+        QString file;
+        const char *reason;
+    } cases[] = {
+        {QStringLiteral(NUVARI_TEST_DATA "/media/clip.mov"), "is not a blog document"},
+        {textFile(QStringLiteral("README"), "Nothing to see here.\n"), "is not a blog document"},
+        {textFile(QStringLiteral("Binary.blog"), QByteArray("\x0F" "BLOG PREFS\x0F" "stop\x0F\0", 21)),
+            "is not a blog document"},
+        {path(QStringLiteral("Gone.blog")), "cannot be found"},
+        {unreadable, "cannot be read"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        draft(true);
+        dialogs.messages.clear();
+        {
+            SaveQuestion none(nullptr);
+            // Permissions keep nothing from the superuser: no free file handle does.
+            rlimit saved {};
+            getrlimit(RLIMIT_NOFILE, &saved);
+            if (c.file == unreadable && geteuid() == 0) {
+                const int lowestFree = ::open("/dev/null", O_RDONLY);
+                ::close(lowestFree);
+                rlimit none = saved;
+                none.rlim_cur = lowestFree;
+                setrlimit(RLIMIT_NOFILE, &none);
+            }
+            App::instance()->Event_OpenDocument(c.file);
+            setrlimit(RLIMIT_NOFILE, &saved);
+        }
+        expectDraftKept();
+        EXPECT_EQ(m->openedBlog, QString());
+        EXPECT_EQ(dialogs.messages.size(), 1);
+        const QString told = dialogs.messages.value(0);
+        EXPECT_TRUE(told.contains(u'\u201C' + QFileInfo(c.file).fileName() + u'\u201D')) << told.toStdString();
+        EXPECT_TRUE(told.contains(QLatin1String(c.reason))) << told.toStdString();
     }
 }
 

@@ -3,9 +3,12 @@
 #include "blog/ui/main.h"
 #include "platform/passwordstore.h"
 #include "platform/ui/dialogs.h"
+#include "support/ui_support.h"
 
 #include <QFile>
 #include <QImage>
+#include <QMessageBox>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QUuid>
 
@@ -173,6 +176,38 @@ TEST_F(BlogDocumentFile, aSavedBlogOpensAgainAsItWas)
     EXPECT_EQ(main->windowTitle(), QStringLiteral("My Blog"));
     EXPECT_FALSE(main->dataHasChanged);
     EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'\n').toStdString();
+}
+
+TEST_F(BlogDocumentFile, bodiesThatWereOnlyLookedAtSaveByteForByte)
+{
+    // Line ends as other tools write them; the editor shows them all as line breaks.
+    const QByteArray bodies[] = {"CRLF one\r\ntwo\nLF three", "LF one\nLF two\n", "CR one\rCR two"};
+    QByteArray document = "\x0F";
+    for (const QByteArray &body : bodies)
+        document += "Entry\t12/14/2026\t\t" + body + "\t\t\x0F";
+    writeFile(path(QStringLiteral("other tool")), document + "BLOG PREFS\x0Fstop\x0F");
+    main->clearBlog();
+    ASSERT_TRUE(main->openBlog(path(QStringLiteral("other tool"))));
+
+    // Each click first writes the editor back into the entry selected until then.
+    for (int row : {0, 1, 2, 1}) {
+        const QModelIndex cell = main->Blog->model()->index(row, 1);
+        QTest::mouseClick(main->Blog->viewport(), Qt::LeftButton, {}, main->Blog->visualRect(cell).center());
+        ASSERT_EQ(main->Blog->listIndex(), row);
+    }
+    EXPECT_EQ(main->BlogEntry->toPlainText(), QStringLiteral("LF one\nLF two\n"));
+    QTest::mouseClick(main->useSidebar, Qt::LeftButton);
+    ASSERT_TRUE(main->dataHasChanged);
+    ASSERT_TRUE(main->saveBlog(main->openedBlog));
+    const QByteArray saved = contents(main->openedBlog);
+    for (const QByteArray &body : bodies)
+        EXPECT_TRUE(saved.contains('\t' + body + '\t')) << body.toStdString();
+
+    // A body the user changes is written from the editor, its lines ended by carriage returns.
+    QTest::keyClicks(main->BlogEntry, QStringLiteral("Typed "));
+    ASSERT_TRUE(main->saveBlog(main->openedBlog));
+    EXPECT_TRUE(contents(main->openedBlog).contains("\tTyped LF one\rLF two\r\t"));
+    EXPECT_TRUE(contents(main->openedBlog).contains("\tCRLF one\r\ntwo\nLF three\t"));
 }
 
 TEST_F(BlogDocumentFile, anEmptyBlogShowsTheEmptyMastheadAndTheBlogsName)
@@ -361,4 +396,33 @@ TEST_F(BlogDocumentFile, withoutACredentialStoreThePasswordIsKeptForThisRunAndTo
     ASSERT_TRUE(main->openBlog(file));
     EXPECT_EQ(main->domainpass, QStringLiteral("s3cret")) << "opened again in the same run";
     EXPECT_EQ(dialogs.messages.size(), 1);
+}
+
+TEST_F(BlogDocumentFile, theUnreachableStoreIsToldOverTheWindowOnceItShowsTheBlog)
+{
+    UnreachableStore unreachable;
+    platform::setPasswordStore(&unreachable);
+    platform::setDialogs(nullptr);
+    const QString file = path(QStringLiteral("Travels"));
+    writeFile(file,
+        "\x0F" "BLOG PREFS\x0F" "domainpath\texample.org\x0F" "domainuser\twriter\x0F"
+        "sidebarSetting\ton\x0F" "linkString\tHome,http://example.org\x0F" "stop\x0F");
+    ASSERT_FALSE(main->useSidebar->isChecked());
+
+    int told = 0;
+    whenModal([&](QWidget *modal) {
+        ++told;
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(box->text().contains(QStringLiteral("password store"))) << box->text().toStdString();
+        EXPECT_EQ(box->parentWidget(), main);
+        EXPECT_EQ(main->windowTitle(), QStringLiteral("Travels"));
+        EXPECT_EQ(main->linktext->text(), QStringLiteral("Home  "));
+        EXPECT_TRUE(main->useSidebar->isChecked());
+        EXPECT_EQ(main->domainuser, QStringLiteral("writer"));
+        box->accept();
+    });
+    App::instance()->Event_OpenDocument(file);
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(main->openedBlog, file);
 }

@@ -2,6 +2,7 @@
 #include "platform/ui/dialogs.h"
 #include "support/ui_support.h"
 
+#include <QColorDialog>
 #include <QDialog>
 #include <QFile>
 #include <QFileDialog>
@@ -18,6 +19,7 @@ void typeIntoFileDialog(QWidget *modal, const QString &path)
 {
     auto *dialog = qobject_cast<QFileDialog *>(modal);
     ASSERT_NE(dialog, nullptr) << "a Qt file dialog, not the desktop's";
+    EXPECT_FALSE(dialog->testOption(QFileDialog::DontUseNativeDialog)) << "the form is the platform's choice";
     auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
     ASSERT_NE(name, nullptr);
     // The dialog reads a folder in the background and may rewrite the name box
@@ -69,4 +71,20 @@ TEST(FileDialogs, theStandardFormsAreDrivenLikeAPersonWould)
         static_cast<QDialog *>(dialog)->accept();
     });
     EXPECT_EQ(platform::dialogs().selectFolder(QString()), QDir::cleanPath(dir.path()));
+}
+
+TEST(ColorDialogs, theStandardFormLeavesTheFormToThePlatform)
+{
+    whenModal([](QWidget *modal) {
+        auto *dialog = qobject_cast<QColorDialog *>(modal);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_FALSE(dialog->testOption(QColorDialog::DontUseNativeDialog));
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Page colour"));
+        dialog->setCurrentColor(QColor(1, 2, 3));
+        dialog->accept();
+    });
+    EXPECT_EQ(platform::dialogs().selectColor(Qt::white, QStringLiteral("Page colour")), QColor(1, 2, 3));
+
+    whenModal([](QWidget *modal) { static_cast<QDialog *>(modal)->reject(); });
+    EXPECT_EQ(platform::dialogs().selectColor(Qt::white, QStringLiteral("Page colour")), std::nullopt);
 }
