@@ -193,6 +193,8 @@ public:
     static std::optional<ReadDocument> readDocument(const QString &file, QString *why, bool textOnly = false);
     // Takes a document already read into the window.
     bool openBlog(const QString &file, ReadDocument &document);
+    // Replaces the blog with a document already read (openDocument without the read).
+    void openDocument(const QString &file, ReadDocument &document);
 
     // ---- blog state ----
     void setToSave();
