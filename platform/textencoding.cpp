@@ -25,6 +25,18 @@ QString localeCodeset()
     return codeset;
 }
 
+// Converts input onto the end of out, which keeps its memory from call to
+// call; false when the converter met something it could not convert.
+template <typename Converter, typename Input, typename Buffer>
+bool appendConverted(Converter &converter, Input input, Buffer &out)
+{
+    const qsizetype start = out.size();
+    out.resize(start + converter.requiredSpace(input.size()));
+    const auto *end = converter.appendToBuffer(out.data() + start, input);
+    out.resize(end - out.constData());
+    return !converter.hasError();
+}
+
 } // namespace
 
 #include <algorithm>
@@ -112,11 +124,7 @@ bool TextEncoder::append(QStringView text, QByteArray &out)
 {
     if (!m_ok)
         return false;
-    const qsizetype start = out.size();
-    out.resize(start + m_encoder.requiredSpace(text.size()));
-    char *end = m_encoder.appendToBuffer(out.data() + start, text);
-    out.resize(end - out.constData());
-    if (m_encoder.hasError())
+    if (!appendConverted(m_encoder, text, out))
         m_ok = false;
     if (m_latin1 && std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() > 255; }))
         m_ok = false;
@@ -133,11 +141,7 @@ bool TextDecoder::append(QByteArrayView bytes, QString &out)
 {
     if (!m_decoder.isValid())
         return false;
-    const qsizetype start = out.size();
-    out.resize(start + m_decoder.requiredSpace(bytes.size()));
-    QChar *end = m_decoder.appendToBuffer(out.data() + start, bytes);
-    out.resize(end - out.constData());
-    if (m_decoder.hasError())
+    if (!appendConverted(m_decoder, bytes, out))
         m_ok = false;
     return m_ok;
 }

@@ -180,8 +180,6 @@ public:
     // Each answers whether the blog was written or read.
     bool saveBlog(const QString &file);
     bool openBlog(const QString &file);
-    // Whether the file can be read as a blog document; otherwise why tells the user.
-    static bool isBlogDocument(const QString &file, QString *why = nullptr);
     // What the user is told about a file that is no blog document.
     static QString notABlogDocument(const QString &file);
     // A blog document as read from its file, once for the check and the opening that follows it.
@@ -189,7 +187,9 @@ public:
         BlogDocumentReader records;
         bool exact = true; // every byte read as a character of the open encoding
     };
-    // With textOnly, a file that holds a zero byte near its start is refused unread.
+    // The blog document in a file; nothing, with why telling the user, for a
+    // file that cannot be read or is no blog document. With textOnly, a file
+    // that holds a zero byte near its start is refused unread.
     static std::optional<ReadDocument> readDocument(const QString &file, QString *why, bool textOnly = false);
     // Takes a document already read into the window.
     bool openBlog(const QString &file, ReadDocument &document);

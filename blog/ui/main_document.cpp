@@ -145,11 +145,6 @@ std::optional<Main::ReadDocument> Main::readDocument(const QString &file, QStrin
     return std::nullopt;
 }
 
-bool Main::isBlogDocument(const QString &file, QString *why)
-{
-    return readDocument(file, why).has_value();
-}
-
 bool Main::saveBlog(const QString &file)
 {
     // What is being typed belongs in the blog before it is written.
