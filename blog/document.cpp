@@ -360,8 +360,9 @@ BlogDocumentReading readBlogDocument(QStringView text, BlogDocument &blog)
 DocumentRead readDocumentFile(
     const QString &path, const TextEncoding &given, BlogDocumentReader &reader, DocumentFileReading &reading)
 {
+    // Unbuffered: the pieces below are the only buffer, and a check reads no more than it asks for.
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         reading.reason = file.errorString();
         return DocumentRead::Failed;
     }

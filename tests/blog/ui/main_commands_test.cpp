@@ -486,7 +486,7 @@ TEST_F(DocumentCommands, aHandedOverFileIsReadOnceAndAPictureNoFurtherThanItsSta
     dialogs.messages.clear();
     before = bytesReadSoFar();
     App::instance()->Event_OpenDocument(picture);
-    EXPECT_LT(bytesReadSoFar() - before, 64 * 1024) << "only the start that tells it is no text";
+    EXPECT_LT(bytesReadSoFar() - before, 16 * 1024) << "only the 4 KB that tell it is no text";
     EXPECT_TRUE(dialogs.messages.value(0).contains(QLatin1String("is not a blog document")));
     EXPECT_EQ(m->Blog->rowCount(), 1000);
 }
