@@ -377,6 +377,11 @@ DocumentRead readDocumentFile(
     bytes.reserve(kFirstPiece + kPiece);
     QString text;
     qint64 want = kFirstPiece;
+    // Each piece after the first starts with the terminator that ended the one
+    // before it, which is not read again: the decoder takes the start of every
+    // piece for the start of a text, and would drop a character there that
+    // looks like a byte order mark.
+    qsizetype lead = 0;
     for (;;) {
         platform::backgroundTask();
         const qsizetype kept = bytes.size();
@@ -395,20 +400,21 @@ DocumentRead readDocumentFile(
         want = kPiece;
         if (!inPieces)
             continue;
-        // The bytes before a piece hold no terminator: they were cut after the last one.
+        // The bytes kept from before hold no terminator but the lead: they were cut after the last one.
         const qsizetype last = QByteArrayView(bytes).sliced(kept).lastIndexOf(char(kTerminator.unicode()));
         if (last < 0)
             continue;
         const qsizetype records = kept + last + 1;
         text.resize(0);
         decoder.append(QByteArrayView(bytes).first(records), text);
-        reader.read(text);
-        bytes.remove(0, records);
+        reader.read(QStringView(text).sliced(lead));
+        bytes.remove(0, records - 1);
+        lead = 1;
     }
     // What follows the last terminator is no record, but its bytes count for exactness.
     text.resize(0);
     decoder.append(bytes, text);
-    reader.read(text);
+    reader.read(QStringView(text).sliced(lead));
     reading.exact = decoder.ok();
     return DocumentRead::Read;
 }

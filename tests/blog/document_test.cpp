@@ -474,9 +474,20 @@ BlogDocument largeBlog()
         QString body;
         while (body.size() < 1000 + i)
             body += QStringLiteral("Caf\u00e9 \u2014 r\u00e9sum\u00e9 %1\r").arg(i);
-        blog.rows.append({QStringLiteral("Entry %1").arg(i), QStringLiteral("12/14/2025"), QString(), body,
+        // Each title begins with a character that is also a byte order mark.
+        blog.rows.append({QStringLiteral("\uFEFFEntry %1").arg(i), QStringLiteral("12/14/2025"), QString(), body,
             QString(), QString()});
     }
+    return blog;
+}
+
+// The same with only characters that Mac OS Roman and Windows Latin 1 have.
+BlogDocument largeSingleByteBlog()
+{
+    BlogDocument blog = largeBlog();
+    blog.rows[2][0] = QStringLiteral("Diary");
+    for (QStringList &row : blog.rows)
+        row[0].remove(QChar(0xFEFF));
     return blog;
 }
 
@@ -486,8 +497,7 @@ TEST_F(DocumentFile, theStreamedFileHoldsTheDocumentTextEncodedInOnePiece)
     spilling.blogmasthead = QStringLiteral("/p/a") + T + QStringLiteral("b.jpg");
     spilling.rows = {{QStringLiteral("tab\there"), QString(), QString(), QStringLiteral("a") + T + QStringLiteral("b")}};
     spilling.linkString = {QStringLiteral("A\tlabel,http://a") + T};
-    BlogDocument noCjk = largeBlog();
-    noCjk.rows[2][0] = QStringLiteral("Diary");
+    const BlogDocument noCjk = largeSingleByteBlog();
     const struct {
         const char *name;
         BlogDocument blog;
@@ -523,8 +533,7 @@ TEST_F(DocumentFile, aCharacterTheEncodingLacksLateInALargeBlogLeavesTheOldFile)
 {
     const QString file = path("blog");
     writeBytes(file, "old");
-    BlogDocument blog = largeBlog();
-    blog.rows[2][0] = QStringLiteral("Diary");
+    BlogDocument blog = largeSingleByteBlog();
     blog.rows.last()[3] += QStringLiteral("\u65e5");
     EXPECT_EQ(writeDocumentFile(file, blog, encoding("macintosh")), DocumentWrite::Unrepresentable);
     EXPECT_EQ(contents(file), QByteArray("old"));
