@@ -7,6 +7,9 @@
 #include <QStringEncoder>
 #include <QStringView>
 
+#include <memory>
+#include <vector>
+
 // A text encoding known by its internet name ("UTF-8", "macintosh",
 // "windows-1252"). A default-made value is no encoding.
 class TextEncoding {
@@ -63,7 +66,12 @@ public:
     bool ok() const { return m_ok; }
 
 private:
+    bool appendByTable(QStringView text, QByteArray &out) const;
+
     QStringEncoder m_encoder;
+    // For an encoding of one byte a character, the byte of each character
+    // (-1: none): a look-up where the converter would take several times longer.
+    std::shared_ptr<const std::vector<qint16>> m_table;
     bool m_latin1 = false;
     bool m_ok = true;
 };
