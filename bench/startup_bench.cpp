@@ -322,7 +322,7 @@ static void BM_StartUp(benchmark::State &state)
     std::sort(megabytes.begin(), megabytes.end());
     state.counters["peak_MB"] = megabytes[megabytes.size() / 2];
 }
-BENCHMARK(BM_StartUp)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartUp)->UseManualTime()->Iterations(31)->Unit(benchmark::kMillisecond);
 
 // A blog named on the command line (0: a name without ".txt", 1: with), from
 // the window mapped to the window titled with the blog's name and answering
@@ -368,6 +368,6 @@ static void BM_OpenFromCommandLine(benchmark::State &state)
         = (median(megabytes) - median(emptyMegabytes)) / (double(s.blogBytes) / (1024.0 * 1024.0));
     state.SetLabel(state.range(0) ? "Travels.txt" : "Travels");
 }
-BENCHMARK(BM_OpenFromCommandLine)->Arg(0)->Arg(1)->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenFromCommandLine)->Arg(0)->Arg(1)->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
