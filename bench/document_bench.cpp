@@ -1,19 +1,25 @@
 #include "blog/document.h"
+#include "paired.h"
+#include "sampleblog.h"
 #include "platform/textencoding.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
-// Writing and reading a blog of 10,000 entries with bodies of about 2 KB, in
-// UTF-8 and in Mac OS Roman, beside the floor of the same machine: the bytes
-// read and decoded, or the text encoded and written, with nothing parsed or built.
+#include <fcntl.h>
+#include <unistd.h>
+
+// Saving and opening the sample blog (10,000 entries, bodies of about 2 KB) in
+// UTF-8 and in Mac OS Roman, each against its floor in the same run: the same
+// bytes written through a temporary file, a data sync and a rename; the file
+// read a piece at a time and decoded into one text as long as the blog's
+// cells together, with nothing parsed. (Reading the file whole and decoding it
+// takes longer than opening it does: it fills 1.5 times as much fresh memory.)
 
 namespace {
 
-constexpr int kEntries = 10'000;
 const char *const kEncodings[] = {"UTF-8", "macintosh"};
 
 TextEncoding encodingOf(const benchmark::State &state)
@@ -21,40 +27,9 @@ TextEncoding encodingOf(const benchmark::State &state)
     return TextEncoding::fromName(QString::fromLatin1(kEncodings[state.range(0)]));
 }
 
-BlogDocument sampleBlog()
-{
-    // Mostly ASCII, with the accents and punctuation a writer uses, all of
-    // which Mac OS Roman can represent; paragraphs end in carriage returns.
-    const QString paragraph = QStringLiteral(
-        "Caf\u00e9 notes \u2014 the r\u00e9sum\u00e9 of a long day\u2019s walk along the river, "
-        "with <a href=\"http://example.com/photos\">photos</a> and a few thoughts on the weather, "
-        "the bridges and the \u00fcber-crowded market.\r");
-    BlogDocument blog;
-    blog.blogmasthead = QStringLiteral("/home/writer/Pictures/masthead.jpg");
-    blog.rows.reserve(kEntries);
-    for (int i = 0; i < kEntries; ++i) {
-        QString body;
-        while (body.size() < 2000)
-            body += paragraph;
-        blog.rows.append({QStringLiteral("Entry number %1").arg(i), QStringLiteral("12/14/2025"),
-            QStringLiteral("/home/writer/Pictures/entry%1.jpg").arg(i), body, QString(),
-            i % 10 == 0 ? QStringLiteral("/home/writer/Movies/clip%1.m4v").arg(i) : QString()});
-    }
-    blog.domainpath = QStringLiteral("www.example.com/blog");
-    blog.domainuser = QStringLiteral("writer");
-    blog.articleLength = 300;
-    blog.articleCount = 5;
-    blog.timeZone = QStringLiteral("GMT");
-    blog.thebgColor = {255, 255, 255};
-    blog.linkString
-        = {QStringLiteral("Home,http://example.com"), QStringLiteral("About,http://example.com/about")};
-    return blog;
-}
-
 struct Sample {
     QTemporaryDir folder;
     BlogDocument blog = sampleBlog();
-    QString text = writeBlogDocument(blog);
 
     QString file(const benchmark::State &state) const
     {
@@ -68,88 +43,89 @@ Sample &sample()
     return s;
 }
 
-void prepareFile(benchmark::State &state)
+// The document's bytes in the encoding, as the program writes them.
+QByteArray prepareFile(benchmark::State &state)
 {
-    writeDocumentFile(sample().file(state), sample().text, encodingOf(state));
+    const QString file = sample().file(state);
+    if (writeDocumentFile(file, sample().blog, encodingOf(state)) != DocumentWrite::Written)
+        state.SkipWithError("the blog was not written");
     state.SetLabel(kEncodings[state.range(0)]);
+    QFile f(file);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
 }
 
-void setBytes(benchmark::State &state)
+// The least a safe save can do: the bytes, ready in memory, written to a new
+// file beside the old one, synced to disk and renamed over it.
+bool writeReplacing(const QString &path, const QByteArray &bytes)
 {
-    state.SetBytesProcessed(state.iterations() * QFile(sample().file(state)).size());
+    const QByteArray target = QFile::encodeName(path);
+    const QByteArray temporary = target + ".new";
+    const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    bool ok = ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
+    ok = ::fdatasync(fd) == 0 && ok;
+    ok = ::close(fd) == 0 && ok;
+    return ok && ::rename(temporary.constData(), target.constData()) == 0;
 }
 
 } // namespace
 
-static void BM_ReadFloor(benchmark::State &state)
+static void BM_Save(benchmark::State &state)
 {
-    prepareFile(state);
+    const QByteArray bytes = prepareFile(state);
+    const QString file = sample().file(state);
     const TextEncoding encoding = encodingOf(state);
+    Paired paired;
     for (auto _ : state) {
-        QString text;
-        readDocumentFile(sample().file(state), encoding, &text, nullptr);
-        benchmark::DoNotOptimize(text.constData());
+        paired.floor(state, [&] {
+            if (!writeReplacing(file, bytes))
+                state.SkipWithError("the floor did not write");
+        });
+        paired.work(state, [&] {
+            if (writeDocumentFile(file, sample().blog, encoding) != DocumentWrite::Written)
+                state.SkipWithError("the blog was not written");
+        });
     }
-    setBytes(state);
+    paired.report(state);
+    state.SetBytesProcessed(state.iterations() * bytes.size());
 }
-BENCHMARK(BM_ReadFloor)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Save)->Arg(0)->Arg(1)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 
-static void BM_ReadAndParse(benchmark::State &state)
+static void BM_Open(benchmark::State &state)
 {
-    prepareFile(state);
+    const QByteArray bytes = prepareFile(state);
+    const QString file = sample().file(state);
     const TextEncoding encoding = encodingOf(state);
+    Paired paired;
     for (auto _ : state) {
-        QString text;
-        readDocumentFile(sample().file(state), encoding, &text, nullptr);
-        BlogDocument blog;
-        readBlogDocument(text, blog);
-        if (blog.rows.size() != kEntries)
-            state.SkipWithError("the blog did not read back");
+        paired.floor(state, [&] {
+            QFile f(file);
+            f.open(QIODevice::ReadOnly);
+            // Kept from piece to piece: a character may fall across two pieces.
+            QStringDecoder decoder(kEncodings[state.range(0)]);
+            QByteArray piece(64 * 1024, Qt::Uninitialized);
+            QString text(bytes.size(), Qt::Uninitialized);
+            QChar *end = text.data();
+            for (qint64 got; (got = f.read(piece.data(), piece.size())) > 0;)
+                end = decoder.appendToBuffer(end, QByteArrayView(piece).first(got));
+            text.truncate(end - text.constData());
+            benchmark::DoNotOptimize(text.constData());
+        });
+        paired.work(state, [&] {
+            BlogDocumentReader reader;
+            DocumentFileReading reading;
+            readDocumentFile(file, encoding, reader, reading);
+            BlogDocument blog;
+            reader.putInto(blog);
+            if (!reader.reading().prefsRecord || blog.rows.size() != kSampleEntries)
+                state.SkipWithError("the blog did not read back");
+        });
     }
-    setBytes(state);
+    paired.report(state);
+    state.SetBytesProcessed(state.iterations() * bytes.size());
 }
-BENCHMARK(BM_ReadAndParse)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-
-static void BM_WriteFloor(benchmark::State &state)
-{
-    prepareFile(state);
-    const TextEncoding encoding = encodingOf(state);
-    for (auto _ : state) {
-        QFile file(sample().file(state));
-        file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        file.write(encoding.encode(sample().text));
-    }
-    setBytes(state);
-}
-BENCHMARK(BM_WriteFloor)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-
-// The floor again, replacing the file as the program does: a new file made
-// whole on disk, then renamed over the old one.
-static void BM_WriteFloorReplacing(benchmark::State &state)
-{
-    prepareFile(state);
-    const TextEncoding encoding = encodingOf(state);
-    for (auto _ : state) {
-        QSaveFile file(sample().file(state));
-        file.open(QIODevice::WriteOnly);
-        file.write(encoding.encode(sample().text));
-        file.commit();
-    }
-    setBytes(state);
-}
-BENCHMARK(BM_WriteFloorReplacing)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-
-static void BM_BuildAndWrite(benchmark::State &state)
-{
-    prepareFile(state);
-    const TextEncoding encoding = encodingOf(state);
-    for (auto _ : state) {
-        if (writeDocumentFile(sample().file(state), writeBlogDocument(sample().blog), encoding)
-            != DocumentWrite::Written)
-            state.SkipWithError("the blog was not written");
-    }
-    setBytes(state);
-}
-BENCHMARK(BM_BuildAndWrite)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Open)->Arg(0)->Arg(1)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

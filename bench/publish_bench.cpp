@@ -189,14 +189,14 @@ BENCHMARK(BM_FloorWriteInPlace)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->
 
 int publishDocument(const QString &document, const QString &folder)
 {
-    QString text;
-    QString reason;
-    if (!readDocumentFile(document, TextEncoding(), &text, &reason)) {
-        std::fprintf(stderr, "%s\n", qPrintable(reason));
+    BlogDocumentReader reader;
+    DocumentFileReading reading;
+    if (readDocumentFile(document, TextEncoding(), reader, reading) != DocumentRead::Read) {
+        std::fprintf(stderr, "%s\n", qPrintable(reading.reason));
         return 1;
     }
     BlogDocument blog;
-    readBlogDocument(text, blog);
+    reader.putInto(blog);
     const PublishOutcome outcome
         = publishSite(siteOf(platform::fileName(document), blog), folder, platform::movieSize);
     for (const MediaProblem &problem : outcome.mediaProblems)

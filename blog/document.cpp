@@ -3,7 +3,11 @@
 #include "platform/background.h"
 #include "platform/files.h"
 
+#include <QByteArrayView>
 #include <QFile>
+
+#include <iterator>
+#include <utility>
 
 namespace {
 
@@ -13,21 +17,23 @@ constexpr qsizetype kCells = 6;
 constexpr QStringView kPrefs = u"BLOG PREFS";
 
 // Appends a value so that it stays one field: TAB becomes a blank, the terminator is dropped.
-void appendValue(QString &out, const QString &value)
+template <typename Out>
+void appendValue(Out &out, const QString &value)
 {
     if (!value.contains(kTab) && !value.contains(kTerminator)) {
-        out += value;
+        out += QStringView(value);
         return;
     }
     for (QChar c : value) {
         if (c == kTab)
-            out += u' ';
+            out += QChar(u' ');
         else if (c != kTerminator)
             out += c;
     }
 }
 
-void appendJoined(QString &out, const QStringList &values, QChar separator)
+template <typename Out>
+void appendJoined(Out &out, const QStringList &values, QChar separator)
 {
     for (qsizetype i = 0; i < values.size(); ++i) {
         platform::backgroundTask();
@@ -93,17 +99,18 @@ const KeyRecord kKeys[] = {
     {u"linkString", Kind::Links},
 };
 
-void writeValue(QString &out, const KeyRecord &entry, const BlogDocument &blog)
+template <typename Out>
+void writeValue(Out &out, const KeyRecord &entry, const BlogDocument &blog)
 {
     switch (entry.kind) {
     case Kind::Text:
         appendValue(out, blog.*entry.text);
         break;
     case Kind::Number:
-        out += QString::number(blog.*entry.number);
+        out += QStringView(QString::number(blog.*entry.number));
         break;
     case Kind::Color:
-        out += colorText(blog.thebgColor);
+        out += QStringView(colorText(blog.thebgColor));
         break;
     case Kind::FillColors: {
         // Always five colours, so always four ";".
@@ -179,15 +186,15 @@ QStringList entryCells(QStringView record)
     return cells;
 }
 
-void readKeyRecord(BlogDocument &blog, QStringView record)
+// Which key record this is, or -1 for a record of no key ("stop" among them).
+int keyOf(QStringView record)
 {
     const QStringView key = field(record, 1);
-    for (const KeyRecord &entry : kKeys) {
-        if (key == entry.key) {
-            readValue(blog, entry, field(record, 2));
-            return;
-        }
+    for (int i = 0; i < int(std::size(kKeys)); ++i) {
+        if (key == kKeys[i].key)
+            return i;
     }
+    return -1;
 }
 
 TextEncoding encodingOrUtf8(const TextEncoding &encoding)
@@ -195,14 +202,14 @@ TextEncoding encodingOrUtf8(const TextEncoding &encoding)
     return encoding.isValid() ? encoding : TextEncoding::fromName(QStringLiteral("UTF-8"));
 }
 
-} // namespace
-
-QString writeBlogDocument(const BlogDocument &blog)
+// The document text, record by record. Out takes text (+=) and is told at
+// the end of each record, and may stop the writing there by answering false.
+template <typename Out>
+bool writeRecords(const BlogDocument &blog, Out &out)
 {
-    QString out;
-    out.reserve(estimatedSize(blog));
     appendValue(out, blog.blogmasthead);
-    out += kTerminator;
+    if (!out.endRecord())
+        return false;
     for (const QStringList &row : blog.rows) {
         platform::backgroundTask();
         for (qsizetype c = 0; c < kCells; ++c) {
@@ -211,26 +218,92 @@ QString writeBlogDocument(const BlogDocument &blog)
             if (c < row.size())
                 appendValue(out, row.at(c));
         }
-        out += kTerminator;
+        if (!out.endRecord())
+            return false;
     }
     out += kPrefs;
-    out += kTerminator;
+    if (!out.endRecord())
+        return false;
     for (const KeyRecord &entry : kKeys) {
         if (entry.kind == Kind::Links && !blog.hasLinks())
             continue;
         out += entry.key;
         out += kTab;
         writeValue(out, entry, blog);
-        out += kTerminator;
+        if (!out.endRecord())
+            return false;
     }
-    out += u"stop";
-    out += kTerminator;
-    return out;
+    out += QStringView(u"stop");
+    return out.endRecord();
 }
 
-BlogDocumentReading readBlogDocument(QStringView text, BlogDocument &blog)
+struct TextOut {
+    QString &text;
+
+    void operator+=(QStringView piece) { text += piece; }
+    void operator+=(QChar c) { text += c; }
+    bool endRecord()
+    {
+        text += kTerminator;
+        return true;
+    }
+};
+
+// Encodes the text a few records at a time and writes the bytes as they come,
+// through two buffers that are filled and emptied again: fresh memory costs
+// more than the encoding, so none is taken for the document as a whole.
+class EncodedFileOut {
+public:
+    EncodedFileOut(const QString &path, const TextEncoding &encoding)
+        : m_file(path)
+        , m_encoder(encoding)
+    {
+        m_text.reserve(kPiece + 4096);
+    }
+
+    void operator+=(QStringView piece) { m_text += piece; }
+    void operator+=(QChar c) { m_text += c; }
+    bool endRecord()
+    {
+        m_text += kTerminator;
+        return m_text.size() < kPiece || writeOut();
+    }
+    // Writes what is left and puts the file in place.
+    bool finish() { return writeOut() && m_file.commit(); }
+
+    bool representable() const { return m_encoder.ok(); }
+    QString reason() const { return m_file.reason(); }
+
+private:
+    static constexpr qsizetype kPiece = 32 * 1024;
+
+    bool writeOut()
+    {
+        m_bytes.resize(0);
+        const bool written = m_encoder.append(m_text, m_bytes) && m_file.write(m_bytes);
+        m_text.resize(0);
+        return written;
+    }
+
+    platform::FileReplacement m_file;
+    TextEncoder m_encoder;
+    QString m_text;
+    QByteArray m_bytes;
+};
+
+} // namespace
+
+QString writeBlogDocument(const BlogDocument &blog)
 {
-    BlogDocumentReading reading;
+    QString text;
+    text.reserve(estimatedSize(blog));
+    TextOut out {text};
+    writeRecords(blog, out);
+    return text;
+}
+
+void BlogDocumentReader::read(QStringView text)
+{
     qsizetype position = 0;
     // The next record from the scan position on, or false when no terminator follows.
     auto nextRecord = [&](QStringView &record) {
@@ -243,64 +316,119 @@ BlogDocumentReading readBlogDocument(QStringView text, BlogDocument &blog)
     };
 
     QStringView record;
-    if (!nextRecord(record))
-        return reading;
-    reading.masthead = record.toString();
-    if (!record.isEmpty())
-        blog.blogmasthead = *reading.masthead;
-
+    if (!m_reading.masthead) {
+        if (!nextRecord(record))
+            return;
+        m_reading.masthead = record.toString();
+    }
+    while (!m_reading.prefsRecord && nextRecord(record)) {
+        platform::backgroundTask();
+        if (record == kPrefs)
+            m_reading.prefsRecord = true;
+        else
+            m_rows.append(entryCells(record));
+    }
     while (nextRecord(record)) {
         platform::backgroundTask();
-        if (record == kPrefs) {
-            reading.prefsRecord = true;
-            break;
-        }
-        blog.rows.append(entryCells(record));
+        if (const int key = keyOf(record); key >= 0)
+            m_settings.append({key, field(record, 2).toString()});
     }
+}
+
+void BlogDocumentReader::putInto(BlogDocument &blog)
+{
+    if (m_reading.masthead && !m_reading.masthead->isEmpty())
+        blog.blogmasthead = *m_reading.masthead;
+    if (blog.rows.isEmpty())
+        blog.rows = std::move(m_rows);
+    else
+        blog.rows.append(std::move(m_rows));
+    m_rows = {};
     // A text without "BLOG PREFS" is no document, and its records are no settings.
-    if (!reading.prefsRecord)
-        return reading;
-    while (nextRecord(record)) {
-        platform::backgroundTask();
-        readKeyRecord(blog, record);
-    }
-    return reading;
+    for (const auto &[key, value] : std::as_const(m_settings))
+        readValue(blog, kKeys[key], value);
 }
 
-bool isBlogDocumentText(QStringView text)
+BlogDocumentReading readBlogDocument(QStringView text, BlogDocument &blog)
 {
-    // The first record is the masthead path, so "BLOG PREFS" counts only after a terminator.
-    static const QString needle = kTerminator + kPrefs.toString() + kTerminator;
-    return text.contains(needle);
+    BlogDocumentReader reader;
+    reader.read(text);
+    reader.putInto(blog);
+    return reader.reading();
 }
 
-bool readDocumentFile(
-    const QString &path, const TextEncoding &encoding, QString *text, QString *reason, bool *exact)
+DocumentRead readDocumentFile(
+    const QString &path, const TextEncoding &given, BlogDocumentReader &reader, DocumentFileReading &reading)
 {
+    // Unbuffered: the pieces below are the only buffer, and a check reads no more than it asks for.
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (reason)
-            *reason = file.errorString();
-        return false;
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        reading.reason = file.errorString();
+        return DocumentRead::Failed;
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        if (reason)
-            *reason = file.errorString();
-        return false;
+    const TextEncoding encoding = encodingOrUtf8(given);
+    TextDecoder decoder(encoding);
+    // Where the terminator is a byte of its own, the file is read a piece at a
+    // time, cut after its last terminator; else it is read whole.
+    const bool inPieces = encoding.keepsAsciiBytes();
+    constexpr qint64 kFirstPiece = 4096;
+    constexpr qint64 kPiece = 64 * 1024;
+    QByteArray bytes;
+    bytes.reserve(kFirstPiece + kPiece);
+    QString text;
+    qint64 want = kFirstPiece;
+    // Each piece after the first starts with the terminator that ended the one
+    // before it, which is not read again: the decoder takes the start of every
+    // piece for the start of a text, and would drop a character there that
+    // looks like a byte order mark.
+    qsizetype lead = 0;
+    for (;;) {
+        platform::backgroundTask();
+        const qsizetype kept = bytes.size();
+        bytes.resize(kept + want);
+        const qint64 got = file.read(bytes.data() + kept, want);
+        if (got < 0) {
+            reading.reason = file.errorString();
+            return DocumentRead::Failed;
+        }
+        bytes.resize(kept + got);
+        reading.bytesRead += got;
+        if (want == kFirstPiece && reading.textOnly && bytes.contains('\0'))
+            return DocumentRead::NotText;
+        if (got == 0)
+            break;
+        want = kPiece;
+        if (!inPieces)
+            continue;
+        // The bytes kept from before hold no terminator but the lead: they were cut after the last one.
+        const qsizetype last = QByteArrayView(bytes).sliced(kept).lastIndexOf(char(kTerminator.unicode()));
+        if (last < 0)
+            continue;
+        const qsizetype records = kept + last + 1;
+        text.resize(0);
+        decoder.append(QByteArrayView(bytes).first(records), text);
+        reader.read(QStringView(text).sliced(lead));
+        bytes.remove(0, records - 1);
+        lead = 1;
     }
-    // Bytes that are not valid in the encoding read as replacement characters:
-    // the records, keys and numbers are ASCII and survive.
-    *text = encodingOrUtf8(encoding).decode(bytes, exact);
-    return true;
+    // What follows the last terminator is no record, but its bytes count for exactness.
+    text.resize(0);
+    decoder.append(bytes, text);
+    reader.read(QStringView(text).sliced(lead));
+    reading.exact = decoder.ok();
+    return DocumentRead::Read;
 }
 
 DocumentWrite writeDocumentFile(
-    const QString &path, const QString &text, const TextEncoding &encoding, QString *reason)
+    const QString &path, const BlogDocument &blog, const TextEncoding &encoding, QString *reason)
 {
-    bool representable = false;
-    const QByteArray bytes = encodingOrUtf8(encoding).encode(text, &representable);
-    if (!representable)
+    EncodedFileOut out(path, encodingOrUtf8(encoding));
+    if (writeRecords(blog, out) && out.finish())
+        return DocumentWrite::Written;
+    // Dropping out without a commit leaves the old file as it was.
+    if (!out.representable())
         return DocumentWrite::Unrepresentable;
-    return platform::replaceFile(path, bytes, reason) ? DocumentWrite::Written : DocumentWrite::Failed;
+    if (reason)
+        *reason = out.reason();
+    return DocumentWrite::Failed;
 }

@@ -52,7 +52,7 @@ QString writeBlogDocument(const BlogDocument &blog);
 struct BlogDocumentReading {
     // The first record, when the text has one.
     std::optional<QString> masthead;
-    // Whether a "BLOG PREFS" record followed it.
+    // Whether a "BLOG PREFS" record followed it: only then is the text a blog document.
     bool prefsRecord = false;
 };
 
@@ -65,22 +65,50 @@ struct BlogDocumentReading {
 // is not read.
 BlogDocumentReading readBlogDocument(QStringView text, BlogDocument &blog);
 
-// Whether a text is a blog document: a "BLOG PREFS" record follows its first record.
-bool isBlogDocumentText(QStringView text);
+// Reads a document's records as its text arrives, piece by piece, and keeps
+// what they say (never the text itself) until it is put into a blog.
+class BlogDocumentReader {
+public:
+    // Reads the records that end in text; a piece after its last terminator is not read.
+    void read(QStringView text);
+    const BlogDocumentReading &reading() const { return m_reading; }
+    // Puts what was read into blog as readBlogDocument does; the rows move over.
+    void putInto(BlogDocument &blog);
+
+private:
+    BlogDocumentReading m_reading;
+    QList<QStringList> m_rows;
+    // The key records read after "BLOG PREFS", in order: which key, and its value.
+    QList<std::pair<int, QString>> m_settings;
+};
 
 // The document file. It carries no mark of its encoding: it is read and
 // written in the one given, UTF-8 when none is.
 
-// Reads the whole file and decodes it; false, with the reason, when it cannot be read.
-// exact, when given, tells whether every byte was valid in the encoding: a byte
-// that is not reads as a replacement character, and a save would keep that.
-bool readDocumentFile(const QString &path, const TextEncoding &encoding, QString *text, QString *reason,
-    bool *exact = nullptr);
+enum class DocumentRead { Read, NotText, Failed };
+
+struct DocumentFileReading {
+    // Given: pictures, movies and sound hold a zero byte near their start, which
+    // no text does; with textOnly such a file is NotText, and is read no further.
+    bool textOnly = false;
+    // Whether every byte was valid in the encoding: a byte that is not reads as
+    // a replacement character, and a save would keep that.
+    bool exact = true;
+    qint64 bytesRead = 0;
+    // Why the file could not be read.
+    QString reason;
+};
+
+// Reads the file into reader a piece at a time: never more of its bytes and
+// text is held than a piece of the file, besides what reader keeps.
+DocumentRead readDocumentFile(
+    const QString &path, const TextEncoding &encoding, BlogDocumentReader &reader, DocumentFileReading &reading);
 
 enum class DocumentWrite { Written, Unrepresentable, Failed };
 
-// Encodes the text and replaces the file with it in one write. When a
-// character has no code in the encoding nothing is written; when the write
-// fails (reason tells why) the old file stays as it was.
+// Writes the blog's document text into the file, encoding it record by record
+// into a small buffer and writing that as it fills: the old file is replaced
+// only once the new one is whole on disk. When a character has no code in the
+// encoding, or a write fails (reason tells why), the old file stays as it was.
 DocumentWrite writeDocumentFile(
-    const QString &path, const QString &text, const TextEncoding &encoding, QString *reason = nullptr);
+    const QString &path, const BlogDocument &blog, const TextEncoding &encoding, QString *reason = nullptr);

@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace platform {
 
@@ -27,19 +26,44 @@ QString fileName(const QString &path)
     return QFileInfo(path).fileName();
 }
 
-bool replaceFile(const QString &path, const QByteArray &bytes, QString *reason)
+FileReplacement::FileReplacement(const QString &path)
+    : m_file(path)
+{
+    m_ok = m_file.open(QIODevice::WriteOnly);
+    if (!m_ok)
+        m_reason = m_file.errorString();
+}
+
+bool FileReplacement::write(QByteArrayView bytes)
+{
+    if (m_ok && m_file.write(bytes.data(), bytes.size()) != bytes.size()) {
+        m_ok = false;
+        m_reason = m_file.errorString();
+    }
+    return m_ok;
+}
+
+bool FileReplacement::commit()
 {
     // The explicit flush matters: commit() does not notice a write that fails
     // while it flushes (a full disk), and would put a cut-off file in place.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush()
-        || !file.commit()) {
-        if (reason)
-            *reason = file.errorString();
-        file.cancelWriting();
-        return false;
+    if (m_ok && !(m_file.flush() && m_file.commit())) {
+        m_ok = false;
+        m_reason = m_file.errorString();
     }
-    return true;
+    if (!m_ok)
+        m_file.cancelWriting();
+    return m_ok;
+}
+
+bool replaceFile(const QString &path, const QByteArray &bytes, QString *reason)
+{
+    FileReplacement file(path);
+    if (file.write(bytes) && file.commit())
+        return true;
+    if (reason)
+        *reason = file.reason();
+    return false;
 }
 
 } // namespace platform

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
+#include <QSaveFile>
 #include <QString>
 
 namespace platform {
@@ -14,6 +16,24 @@ bool fileExists(const QString &path);
 
 // The last component of a path text ("" for "").
 QString fileName(const QString &path);
+
+// Replaces a file with bytes written piece by piece: the old file stays whole
+// until commit() has put the complete new one in its place. Dropped without a
+// commit, nothing of the new file is left.
+class FileReplacement {
+public:
+    explicit FileReplacement(const QString &path);
+
+    bool write(QByteArrayView bytes);
+    // False, with the reason, when any write or the commit failed.
+    bool commit();
+    QString reason() const { return m_reason; }
+
+private:
+    QSaveFile m_file;
+    bool m_ok = false;
+    QString m_reason;
+};
 
 // Replaces a file with the bytes in one step: the old file stays whole until
 // the new one is complete on disk. False, with the reason, when that fails.

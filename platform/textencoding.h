@@ -1,7 +1,14 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <QStringView>
+
+#include <memory>
+#include <vector>
 
 // A text encoding known by its internet name ("UTF-8", "macintosh",
 // "windows-1252"). A default-made value is no encoding.
@@ -30,6 +37,10 @@ public:
     // Converts bytes to text; ok is false for bytes that are not valid here.
     QString decode(const QByteArray &bytes, bool *ok = nullptr) const;
 
+    // Whether every ASCII character is the one byte of its code here, so that
+    // bytes may be cut after any ASCII byte and each piece converted alone.
+    bool keepsAsciiBytes() const;
+
     bool operator==(const TextEncoding &other) const
     {
         return m_name.compare(other.m_name, Qt::CaseInsensitive) == 0;
@@ -41,4 +52,42 @@ private:
     {
     }
     QString m_name;
+};
+
+// Converts text to bytes a piece at a time, into a buffer the caller reuses.
+// Each piece must end between two characters.
+class TextEncoder {
+public:
+    explicit TextEncoder(const TextEncoding &encoding);
+
+    // Appends the bytes of text to out. False, from then on, once a character
+    // had no code in the encoding.
+    bool append(QStringView text, QByteArray &out);
+    bool ok() const { return m_ok; }
+
+private:
+    bool appendByTable(QStringView text, QByteArray &out) const;
+
+    QStringEncoder m_encoder;
+    // For an encoding of one byte a character, the byte of each character
+    // (-1: none): a look-up where the converter would take several times longer.
+    std::shared_ptr<const std::vector<qint16>> m_table;
+    bool m_latin1 = false;
+    bool m_ok = true;
+};
+
+// Converts bytes to text a piece at a time, into a buffer the caller reuses.
+// Each piece must end between two characters.
+class TextDecoder {
+public:
+    explicit TextDecoder(const TextEncoding &encoding);
+
+    // Appends the characters of bytes to out. False, from then on, once a byte
+    // was not valid in the encoding (it reads as a replacement character).
+    bool append(QByteArrayView bytes, QString &out);
+    bool ok() const { return m_ok; }
+
+private:
+    QStringDecoder m_decoder;
+    bool m_ok = true;
 };

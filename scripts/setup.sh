@@ -8,7 +8,7 @@ NUVARI_BUILD=${NUVARI_BUILD:-$NUVARI_ROOT/build}
 # Everything the build, the tests and the program use, tools included: a
 # minimal Debian has none of them, not even make.
 NUVARI_PACKAGES=(
-  qt6-base-dev libgl-dev cmake make g++ pkg-config libgtest-dev libbenchmark-dev
+  qt6-base-dev libgl-dev libxcb1-dev cmake make g++ pkg-config libgtest-dev libbenchmark-dev
   libcurl4-openssl-dev libavformat-dev libavutil-dev python3 python3-pyftpdlib
   qtkeychain-qt6-dev libsecret-1-0 gnome-keyring dbus dbus-daemon dbus-bin xvfb xauth fonts-dejavu-core
   xdg-utils

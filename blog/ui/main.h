@@ -1,5 +1,6 @@
 #pragma once
 
+#include "blog/document.h"
 #include "blog/ftppassword.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/window.h"
@@ -181,18 +182,21 @@ public:
     // Each answers whether the blog was written or read.
     bool saveBlog(const QString &file);
     bool openBlog(const QString &file);
-    // Whether the file can be read as a blog document; otherwise why tells the user.
-    static bool isBlogDocument(const QString &file, QString *why = nullptr);
     // What the user is told about a file that is no blog document.
     static QString notABlogDocument(const QString &file);
-    // A blog document's text, read once for the check and the reading that follows it.
-    struct DocumentText {
-        QString text;
+    // A blog document as read from its file, once for the check and the opening that follows it.
+    struct ReadDocument {
+        BlogDocumentReader records;
         bool exact = true; // every byte read as a character of the open encoding
     };
-    static std::optional<DocumentText> readBlogDocumentText(const QString &file, QString *why);
-    // Reads a document whose text is already in memory into the window.
-    bool openBlog(const QString &file, const DocumentText &document);
+    // The blog document in a file; nothing, with why telling the user, for a
+    // file that cannot be read or is no blog document. With textOnly, a file
+    // that holds a zero byte near its start is refused unread.
+    static std::optional<ReadDocument> readDocument(const QString &file, QString *why, bool textOnly = false);
+    // Takes a document already read into the window.
+    bool openBlog(const QString &file, ReadDocument &document);
+    // Replaces the blog with a document already read (openDocument without the read).
+    void openDocument(const QString &file, ReadDocument &document);
     // The blog's settings as its document holds them, without its rows.
     BlogDocument blogSettings() const;
 

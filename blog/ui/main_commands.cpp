@@ -41,28 +41,6 @@ void showImageTrimmer()
     mediapal::instance()->Show();
 }
 
-// Pictures, movies and sound hold a zero byte near their start, which no text
-// the program writes does: such a file is never read whole to look for a blog in it.
-bool holdsZeroByte(const QString &file)
-{
-    QFile f(file);
-    return f.open(QIODevice::ReadOnly) && f.read(4096).contains('\0');
-}
-
-// Files on this desktop carry no type code: a blog document is known by its
-// content whatever its name, any other file by its name. A file that is
-// neither is refused with the reason in `why`.
-bool isTextDocument(const QString &file, QString *why)
-{
-    if (FileTypes::typeNameOf(file) == QLatin1String("text/plain"))
-        return true;
-    if (holdsZeroByte(file)) {
-        *why = Main::notABlogDocument(file);
-        return false;
-    }
-    return Main::isBlogDocument(file, why);
-}
-
 void openChosenDocument(Main &main)
 {
     const QString file = platform::dialogs().openFile(QStringLiteral("TEXT"));
@@ -90,15 +68,26 @@ void openInspector(Main &main)
 
 void App::Event_OpenDocument(const QString &file)
 {
+    // Files on this desktop carry no type code: a text file is known by its
+    // name and opened as a chosen one is. Any other file is a blog document
+    // only by its content, so it is read here, once, for the check and the
+    // opening; pictures, movies and sound are refused on their first 4 KB.
+    if (FileTypes::typeNameOf(file) == QLatin1String("text/plain")) {
+        Main *main = Main::instance();
+        if (main->askToSave() != Main::SaveAnswer::Cancel)
+            main->openDocument(file);
+        return;
+    }
     // A file handed over opens nothing unless it is a blog, and the user hears why.
     QString why;
-    if (!isTextDocument(file, &why)) {
+    std::optional<Main::ReadDocument> document = Main::readDocument(file, &why, true);
+    if (!document) {
         platform::dialogs().message(why);
         return;
     }
     Main *main = Main::instance();
     if (main->askToSave() != Main::SaveAnswer::Cancel)
-        main->openDocument(file);
+        main->openDocument(file, *document);
 }
 
 Main::SaveAnswer Main::askToSave()
@@ -124,16 +113,21 @@ Main::SaveAnswer Main::askToSave()
 void Main::openDocument(const QString &file)
 {
     QString why;
-    const std::optional<DocumentText> document = readBlogDocumentText(file, &why);
+    std::optional<ReadDocument> document = readDocument(file, &why);
     if (!document) {
         platform::dialogs().message(why);
         return;
     }
+    openDocument(file, *document);
+}
+
+void Main::openDocument(const QString &file, ReadDocument &document)
+{
     clearBlog();
     drawMasthead();
     // A blog that opens loads the palette itself; after a failed read the
     // palette must show the empty blog left by the reset.
-    if (!openBlog(file, *document))
+    if (!openBlog(file, document))
         reloadInspector(*this);
 }
 

@@ -80,15 +80,10 @@ void takeSettings(Main &window, const BlogDocument &blog)
     window.linkString = blog.linkString;
 }
 
-// Reads the file's text; false, with a message for the user, when it cannot be read.
-bool readText(const QString &file, QString *text, QString *why, bool *exact = nullptr)
+QString cannotBeRead(const QString &file, const QString &reason)
 {
-    QString reason;
-    if (readDocumentFile(file, openEncoding(), text, &reason, exact))
-        return true;
-    *why = QStringLiteral("%1 cannot be read, so it cannot be opened as a blog document.\n\n%2")
-               .arg(quoted(file), reason);
-    return false;
+    return QStringLiteral("%1 cannot be read, so it cannot be opened as a blog document.\n\n%2")
+        .arg(quoted(file), reason);
 }
 
 // The encoding a message names: UTF-8 stands in while none is set.
@@ -123,23 +118,31 @@ QString Main::notABlogDocument(const QString &file)
     return QStringLiteral("%1 is not a blog document, so it cannot be opened.").arg(quoted(file));
 }
 
-std::optional<Main::DocumentText> Main::readBlogDocumentText(const QString &file, QString *why)
+std::optional<Main::ReadDocument> Main::readDocument(const QString &file, QString *why, bool textOnly)
 {
-    DocumentText document;
     QString reason = QStringLiteral("%1 cannot be found.").arg(quoted(file));
-    if (platform::fileExists(file) && readText(file, &document.text, &reason, &document.exact)) {
-        if (isBlogDocumentText(document.text))
-            return document;
-        reason = notABlogDocument(file);
+    if (platform::fileExists(file)) {
+        ReadDocument document;
+        DocumentFileReading reading;
+        reading.textOnly = textOnly;
+        switch (readDocumentFile(file, openEncoding(), document.records, reading)) {
+        case DocumentRead::Read:
+            if (document.records.reading().prefsRecord) {
+                document.exact = reading.exact;
+                return document;
+            }
+            [[fallthrough]];
+        case DocumentRead::NotText:
+            reason = notABlogDocument(file);
+            break;
+        case DocumentRead::Failed:
+            reason = cannotBeRead(file, reading.reason);
+            break;
+        }
     }
     if (why)
         *why = reason;
     return std::nullopt;
-}
-
-bool Main::isBlogDocument(const QString &file, QString *why)
-{
-    return readBlogDocumentText(file, why).has_value();
 }
 
 BlogDocument Main::blogSettings() const
@@ -167,7 +170,7 @@ bool Main::saveBlog(const QString &file)
     }
     const TextEncoding encoding = saveEncoding();
     QString reason;
-    switch (writeDocumentFile(target, writeBlogDocument(blog), encoding, &reason)) {
+    switch (writeDocumentFile(target, blog, encoding, &reason)) {
     case DocumentWrite::Written:
         break;
     case DocumentWrite::Unrepresentable:
@@ -203,41 +206,40 @@ bool Main::openBlog(const QString &file)
 {
     if (!platform::fileExists(file))
         return false;
-    DocumentText document;
     QString why;
-    if (!readText(file, &document.text, &why, &document.exact)) {
+    std::optional<ReadDocument> document = readDocument(file, &why);
+    if (!document) {
         platform::dialogs().message(why);
         return false;
     }
-    return openBlog(file, document);
+    return openBlog(file, *document);
 }
 
-bool Main::openBlog(const QString &file, const DocumentText &document)
+bool Main::openBlog(const QString &file, ReadDocument &document)
 {
-    const bool exact = document.exact;
-    BlogDocument blog = settingsOf(*this);
-    const BlogDocumentReading reading = readBlogDocument(document.text, blog);
-    if (!reading.prefsRecord) {
+    if (!document.records.reading().prefsRecord) {
         platform::dialogs().message(notABlogDocument(file));
         return false;
     }
+    BlogDocument blog = settingsOf(*this);
+    document.records.putInto(blog);
 
     if (selectedBlog.isEmpty()) {
         openedBlog = platform::fileFromPath(file);
         selectedBlog = platform::fileName(file);
         setWindowTitle(selectedBlog);
     }
-    if (reading.masthead) {
-        const QString &masthead = *reading.masthead;
-        if (masthead.isEmpty())
+    if (const std::optional<QString> &masthead = document.records.reading().masthead) {
+        if (masthead->isEmpty())
             Canvas2->setBackdrop(ResourcePicture::emptyimage());
-        else if (platform::fileExists(masthead))
-            Canvas2->setBackdrop(platform::loadPicture(masthead));
+        else if (platform::fileExists(*masthead))
+            Canvas2->setBackdrop(platform::loadPicture(*masthead));
         else
             Canvas2->setBackdrop(ResourcePicture::missingpict());
     }
     takeSettings(*this, blog);
     Blog->addRows(blog.rows);
+    blog.rows = {};
 
     // An older document holds its password, which moves to the store at the
     // next save; otherwise the store has it. A blog without a user name or a
@@ -255,7 +257,7 @@ bool Main::openBlog(const QString &file, const DocumentText &document)
     // Messages about the blog come once the window shows it.
     if (storeUnreachable)
         tellPasswordStoreUnreachable(m_passwords);
-    if (!exact)
+    if (!document.exact)
         tellCharactersNotRead(file);
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -333,13 +334,18 @@ TEST(BlogDocumentText, numbersReadAsWholeNumbersWithinTheirRange)
 TEST(BlogDocumentText, isADocumentOnlyWithABlogPrefsRecordAfterTheFirst)
 {
     const QString prefs = QStringLiteral("BLOG PREFS");
-    EXPECT_TRUE(isBlogDocumentText(records({QString(), prefs, QStringLiteral("stop")})));
-    EXPECT_TRUE(isBlogDocumentText(records({QStringLiteral("/m.jpg"), QStringLiteral("row"), prefs})));
-    EXPECT_FALSE(isBlogDocumentText(records({prefs, QStringLiteral("stop")})));
-    EXPECT_FALSE(isBlogDocumentText(records({QString(), QStringLiteral("blog prefs")})));
-    EXPECT_FALSE(isBlogDocumentText(records({QString(), QStringLiteral("BLOG PREFS ")})));
-    EXPECT_FALSE(isBlogDocumentText(QString() + T + prefs));
-    EXPECT_FALSE(isBlogDocumentText(QStringLiteral("plain text\nwith lines\n")));
+    auto isDocument = [](const QString &text) {
+        BlogDocumentReading reading;
+        readBack(text, &reading);
+        return reading.prefsRecord;
+    };
+    EXPECT_TRUE(isDocument(records({QString(), prefs, QStringLiteral("stop")})));
+    EXPECT_TRUE(isDocument(records({QStringLiteral("/m.jpg"), QStringLiteral("row"), prefs})));
+    EXPECT_FALSE(isDocument(records({prefs, QStringLiteral("stop")})));
+    EXPECT_FALSE(isDocument(records({QString(), QStringLiteral("blog prefs")})));
+    EXPECT_FALSE(isDocument(records({QString(), QStringLiteral("BLOG PREFS ")})));
+    EXPECT_FALSE(isDocument(QString() + T + prefs));
+    EXPECT_FALSE(isDocument(QStringLiteral("plain text\nwith lines\n")));
 }
 
 class DocumentFile : public ::testing::Test {
@@ -361,6 +367,20 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);
     }
+    // The file read as the program reads it.
+    static BlogDocument readFile(const QString &file, const TextEncoding &encoding,
+        DocumentFileReading *reading = nullptr, DocumentRead *outcome = nullptr)
+    {
+        BlogDocumentReader reader;
+        DocumentFileReading local;
+        DocumentFileReading &r = reading ? *reading : local;
+        const DocumentRead read = readDocumentFile(file, encoding, reader, r);
+        if (outcome)
+            *outcome = read;
+        BlogDocument blog;
+        reader.putInto(blog);
+        return blog;
+    }
 };
 
 TEST_F(DocumentFile, writtenInOneEncodingAndReadInAnotherKeepsRecordsKeysAndNumbers)
@@ -374,11 +394,8 @@ TEST_F(DocumentFile, writtenInOneEncodingAndReadInAnotherKeepsRecordsKeysAndNumb
     for (const QStringList &pair : pairs) {
         SCOPED_TRACE(qPrintable(pair.join(u" read as ")));
         const QString file = folder.filePath(pair.join(u'-'));
-        ASSERT_EQ(writeDocumentFile(file, writeBlogDocument(ascii), TextEncoding::fromName(pair[0])),
-            DocumentWrite::Written);
-        QString text;
-        ASSERT_TRUE(readDocumentFile(file, TextEncoding::fromName(pair[1]), &text, nullptr));
-        const BlogDocument read = readBack(text);
+        ASSERT_EQ(writeDocumentFile(file, ascii, TextEncoding::fromName(pair[0])), DocumentWrite::Written);
+        const BlogDocument read = readFile(file, TextEncoding::fromName(pair[1]));
         ASSERT_EQ(read.rows.size(), ascii.rows.size());
         EXPECT_EQ(read.rows[1], ascii.rows[1]);
         EXPECT_EQ(read.rows[0][0], ascii.rows[0][0]);
@@ -400,16 +417,13 @@ TEST_F(DocumentFile, aCharacterTheEncodingLacksWritesNothing)
     blog.rows = {{QStringLiteral("\u65e5\u8a18")}};
     for (const char *name : {"macintosh", "windows-1252", "ISO-8859-1"}) {
         SCOPED_TRACE(name);
-        EXPECT_EQ(
-            writeDocumentFile(file, writeBlogDocument(blog), encoding(name)), DocumentWrite::Unrepresentable);
+        EXPECT_EQ(writeDocumentFile(file, blog, encoding(name)), DocumentWrite::Unrepresentable);
         EXPECT_EQ(contents(file), QByteArray("old"));
     }
-    EXPECT_EQ(writeDocumentFile(file, writeBlogDocument(blog), encoding("UTF-8")), DocumentWrite::Written);
-    EXPECT_EQ(writeDocumentFile(file, writeBlogDocument(blog), TextEncoding()), DocumentWrite::Written)
+    EXPECT_EQ(writeDocumentFile(file, blog, encoding("UTF-8")), DocumentWrite::Written);
+    EXPECT_EQ(writeDocumentFile(file, blog, TextEncoding()), DocumentWrite::Written)
         << "no encoding set writes UTF-8";
-    QString text;
-    ASSERT_TRUE(readDocumentFile(file, TextEncoding(), &text, nullptr));
-    EXPECT_EQ(readBack(text).rows.value(0).value(0), QStringLiteral("\u65e5\u8a18"));
+    EXPECT_EQ(readFile(file, TextEncoding()).rows.value(0).value(0), QStringLiteral("\u65e5\u8a18"));
 }
 
 TEST_F(DocumentFile, aFailedWriteKeepsTheOldFileAndTellsWhy)
@@ -421,16 +435,21 @@ TEST_F(DocumentFile, aFailedWriteKeepsTheOldFileAndTellsWhy)
     std::signal(SIGXFSZ, SIG_IGN);
     rlimit saved {};
     getrlimit(RLIMIT_FSIZE, &saved);
-    for (int size : {4'000, 100'000}) {
-        SCOPED_TRACE(size);
+    // The last case fails in the middle of the stream, with a good part already written.
+    struct Case {
+        int rows;
+        int rowSize;
+        rlim_t limit;
+    };
+    for (const Case c : {Case {1, 4'000, 1024}, Case {1, 100'000, 1024}, Case {100, 10'000, 300'000}}) {
+        SCOPED_TRACE(c.rows * c.rowSize);
         BlogDocument blog = freshBlog();
-        blog.rows = {{QString(size, u'x')}};
+        blog.rows = QList<QStringList>(c.rows, QStringList {QString(c.rowSize, u'x')});
         rlimit small = saved;
-        small.rlim_cur = 1024;
+        small.rlim_cur = c.limit;
         setrlimit(RLIMIT_FSIZE, &small);
         QString reason;
-        const DocumentWrite outcome
-            = writeDocumentFile(file, writeBlogDocument(blog), encoding("UTF-8"), &reason);
+        const DocumentWrite outcome = writeDocumentFile(file, blog, encoding("UTF-8"), &reason);
         setrlimit(RLIMIT_FSIZE, &saved);
 
         EXPECT_EQ(outcome, DocumentWrite::Failed);
@@ -441,18 +460,126 @@ TEST_F(DocumentFile, aFailedWriteKeepsTheOldFileAndTellsWhy)
     }
 
     QString reason;
-    EXPECT_EQ(writeDocumentFile(
-                  path("no-such-folder/blog"), writeBlogDocument(freshBlog()), encoding("UTF-8"), &reason),
+    EXPECT_EQ(writeDocumentFile(path("no-such-folder/blog"), freshBlog(), encoding("UTF-8"), &reason),
         DocumentWrite::Failed);
     EXPECT_FALSE(reason.isEmpty());
 }
 
+// A blog large enough to be written and read in many pieces, its accents and
+// dashes falling across the pieces' edges.
+BlogDocument largeBlog()
+{
+    BlogDocument blog = fullBlog();
+    for (int i = 0; i < 300; ++i) {
+        QString body;
+        while (body.size() < 1000 + i)
+            body += QStringLiteral("Caf\u00e9 \u2014 r\u00e9sum\u00e9 %1\r").arg(i);
+        // Each title begins with a character that is also a byte order mark.
+        blog.rows.append({QStringLiteral("\uFEFFEntry %1").arg(i), QStringLiteral("12/14/2025"), QString(), body,
+            QString(), QString()});
+    }
+    return blog;
+}
+
+// The same with only characters that Mac OS Roman and Windows Latin 1 have.
+BlogDocument largeSingleByteBlog()
+{
+    BlogDocument blog = largeBlog();
+    blog.rows[2][0] = QStringLiteral("Diary");
+    for (QStringList &row : blog.rows)
+        row[0].remove(QChar(0xFEFF));
+    return blog;
+}
+
+TEST_F(DocumentFile, theStreamedFileHoldsTheDocumentTextEncodedInOnePiece)
+{
+    BlogDocument spilling = freshBlog();
+    spilling.blogmasthead = QStringLiteral("/p/a") + T + QStringLiteral("b.jpg");
+    spilling.rows = {{QStringLiteral("tab\there"), QString(), QString(), QStringLiteral("a") + T + QStringLiteral("b")}};
+    spilling.linkString = {QStringLiteral("A\tlabel,http://a") + T};
+    const BlogDocument noCjk = largeSingleByteBlog();
+    const struct {
+        const char *name;
+        BlogDocument blog;
+        QStringList encodings;
+    } cases[] = {
+        {"an empty blog", freshBlog(), {QStringLiteral("UTF-8"), QStringLiteral("macintosh")}},
+        {"every value", fullBlog(), {QStringLiteral("UTF-8"), QStringLiteral("UTF-16LE")}},
+        {"values holding separators", spilling, {QStringLiteral("UTF-8"), QStringLiteral("windows-1252")}},
+        {"many pieces", largeBlog(), {QStringLiteral("UTF-8"), QStringLiteral("UTF-16LE")}},
+        {"many pieces, single bytes", noCjk, {QStringLiteral("macintosh"), QStringLiteral("windows-1252")}},
+    };
+    for (const auto &c : cases) {
+        for (const QString &name : c.encodings) {
+            SCOPED_TRACE(c.name + (u' ' + name).toStdString());
+            const TextEncoding encoding = TextEncoding::fromName(name);
+            const QString file = path("blog");
+            ASSERT_EQ(writeDocumentFile(file, c.blog, encoding), DocumentWrite::Written);
+            bool representable = false;
+            EXPECT_EQ(contents(file), encoding.encode(writeBlogDocument(c.blog), &representable));
+            EXPECT_TRUE(representable);
+
+            BlogDocument whole;
+            readBlogDocument(writeBlogDocument(c.blog), whole);
+            DocumentFileReading reading;
+            EXPECT_EQ(readFile(file, encoding, &reading), whole) << "read in pieces as read whole";
+            EXPECT_TRUE(reading.exact);
+            EXPECT_EQ(reading.bytesRead, QFileInfo(file).size());
+        }
+    }
+}
+
+TEST_F(DocumentFile, aCharacterTheEncodingLacksLateInALargeBlogLeavesTheOldFile)
+{
+    const QString file = path("blog");
+    writeBytes(file, "old");
+    BlogDocument blog = largeSingleByteBlog();
+    blog.rows.last()[3] += QStringLiteral("\u65e5");
+    EXPECT_EQ(writeDocumentFile(file, blog, encoding("macintosh")), DocumentWrite::Unrepresentable);
+    EXPECT_EQ(contents(file), QByteArray("old"));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList {QStringLiteral("blog")});
+}
+
+TEST_F(DocumentFile, bytesThatAreNoTextAreToldWhereverTheyFall)
+{
+    // An invalid byte at the end, after the last record, still counts.
+    for (const QByteArray &tail : {QByteArray("\x0Fstop\x0F\xFF"), QByteArray("\xFF\x0Fstop\x0F")}) {
+        const QString file = path("blog");
+        writeBytes(file, QByteArray("\x0F" "BLOG PREFS") + tail);
+        DocumentFileReading reading;
+        readFile(file, encoding("UTF-8"), &reading);
+        EXPECT_FALSE(reading.exact);
+    }
+}
+
+TEST_F(DocumentFile, aFileWithAZeroByteNearItsStartIsReadNoFurtherWhenTextIsAskedFor)
+{
+    const QString picture = path("picture");
+    QByteArray bytes(4 << 20, 'x');
+    bytes[4000] = '\0';
+    writeBytes(picture, bytes);
+    DocumentFileReading reading;
+    reading.textOnly = true;
+    DocumentRead outcome = DocumentRead::Read;
+    readFile(picture, encoding("UTF-8"), &reading, &outcome);
+    EXPECT_EQ(outcome, DocumentRead::NotText);
+    EXPECT_EQ(reading.bytesRead, 4096) << "only the first 4 KB were looked at";
+
+    reading = {};
+    readFile(picture, encoding("UTF-8"), &reading, &outcome);
+    EXPECT_EQ(outcome, DocumentRead::Read) << "asked for any bytes, it is read whole";
+    EXPECT_EQ(reading.bytesRead, bytes.size());
+}
+
 TEST_F(DocumentFile, aFileThatCannotBeReadGivesTheReason)
 {
-    QString text = QStringLiteral("unchanged");
-    QString reason;
-    EXPECT_FALSE(readDocumentFile(folder.path(), encoding("UTF-8"), &text, &reason)) << "a folder";
-    EXPECT_FALSE(reason.isEmpty());
-    EXPECT_FALSE(readDocumentFile(path("missing"), encoding("UTF-8"), &text, &reason));
-    EXPECT_EQ(text, QStringLiteral("unchanged"));
+    for (const QString &file : {folder.path(), path("missing")}) {
+        SCOPED_TRACE(qPrintable(file));
+        DocumentFileReading reading;
+        DocumentRead outcome = DocumentRead::Read;
+        const BlogDocument blog = readFile(file, encoding("UTF-8"), &reading, &outcome);
+        EXPECT_EQ(outcome, DocumentRead::Failed);
+        EXPECT_FALSE(reading.reason.isEmpty());
+        EXPECT_EQ(blog, BlogDocument());
+    }
 }

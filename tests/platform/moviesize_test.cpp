@@ -57,3 +57,15 @@ TEST(MovieSize, readsAMovieWhoseNameIsNotAscii)
     ASSERT_TRUE(QFile::copy(media("clip.m4v"), copy));
     EXPECT_EQ(platform::movieSize(copy), QSize(176, 100));
 }
+
+TEST(MovieSize, loadsTheMovieLibraryOnlyWhenAMovieIsFirstMeasured)
+{
+    auto mapped = [] {
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libavformat");
+    };
+    // Each test runs in a process of its own (ctest), so none measured a movie before.
+    EXPECT_FALSE(mapped()) << "the program starts without it";
+    EXPECT_EQ(platform::movieSize(media("clip.m4v")), QSize(176, 100));
+    EXPECT_TRUE(mapped());
+}

@@ -137,7 +137,7 @@ protected:
         blog.articleLength = 120;
         blog.timeZone = QStringLiteral("PST");
         const QString file = path(name);
-        EXPECT_EQ(writeDocumentFile(file, writeBlogDocument(blog), TextEncoding()), DocumentWrite::Written);
+        EXPECT_EQ(writeDocumentFile(file, blog, TextEncoding()), DocumentWrite::Written);
         return file;
     }
     QString textFile(const QString &name, const QByteArray &bytes)
@@ -455,6 +455,47 @@ TEST_F(DocumentCommands, aHandedOverFileThatOpensNoBlogIsToldWithoutAQuestion)
         EXPECT_TRUE(told.contains(u'\u201C' + QFileInfo(c.file).fileName() + u'\u201D')) << told.toStdString();
         EXPECT_TRUE(told.contains(QLatin1String(c.reason))) << told.toStdString();
     }
+}
+
+// The bytes this process has read so far, as the kernel counts them.
+qint64 bytesReadSoFar()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : io.readAll().split('\n')) {
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    }
+    return -1;
+}
+
+TEST_F(DocumentCommands, aHandedOverFileIsReadOnceAndAPictureNoFurtherThanItsStart)
+{
+    // About 2 MB, under a name that is no text file's: the check and the opening share one read.
+    BlogDocument large;
+    large.rows = QList<QStringList>(1000, {QStringLiteral("Day"), {}, {}, QString(2000, u'w'), {}, {}});
+    const QString blog = path(QStringLiteral("Travels"));
+    ASSERT_EQ(writeDocumentFile(blog, large, TextEncoding()), DocumentWrite::Written);
+    const qint64 size = QFileInfo(blog).size();
+    draft(false);
+    qint64 before = bytesReadSoFar();
+    {
+        SaveQuestion none(nullptr);
+        App::instance()->Event_OpenDocument(blog);
+    }
+    EXPECT_EQ(m->Blog->rowCount(), 1000);
+    EXPECT_LT(bytesReadSoFar() - before, size * 3 / 2) << "the file was read once, not " << size << " bytes twice";
+
+    QByteArray photo(4 << 20, 'x');
+    photo[100] = '\0';
+    const QString picture = textFile(QStringLiteral("Photo.jpg"), photo);
+    dialogs.messages.clear();
+    before = bytesReadSoFar();
+    App::instance()->Event_OpenDocument(picture);
+    EXPECT_LT(bytesReadSoFar() - before, 16 * 1024) << "only the 4 KB that tell it is no text";
+    EXPECT_TRUE(dialogs.messages.value(0).contains(QLatin1String("is not a blog document")));
+    EXPECT_EQ(m->Blog->rowCount(), 1000);
 }
 
 TEST_F(DocumentCommands, theDesktopsDocumentWaitsForTheSaveQuestion)

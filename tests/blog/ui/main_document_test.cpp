@@ -331,7 +331,7 @@ TEST_F(BlogDocumentFile, aFileThatIsNoBlogDocumentIsRefusedAndChangesNothing)
         "Shopping list\x0F"
         "eggs\tmilk\x0F");
     QString why;
-    EXPECT_FALSE(Main::isBlogDocument(text, &why));
+    EXPECT_FALSE(Main::readDocument(text, &why).has_value());
     EXPECT_TRUE(why.contains(QStringLiteral("\u201Cnotes.txt\u201D"))) << why.toStdString();
 
     EXPECT_FALSE(main->openBlog(text));
@@ -342,14 +342,14 @@ TEST_F(BlogDocumentFile, aFileThatIsNoBlogDocumentIsRefusedAndChangesNothing)
     EXPECT_EQ(main->windowTitle(), QStringLiteral("untitled"));
     EXPECT_EQ(main->blogmasthead, QString());
 
-    EXPECT_FALSE(Main::isBlogDocument(path(QStringLiteral("missing")), &why));
+    EXPECT_FALSE(Main::readDocument(path(QStringLiteral("missing")), &why).has_value());
     EXPECT_FALSE(main->openBlog(path(QStringLiteral("missing"))));
     EXPECT_FALSE(main->openBlog(folder.path()));
     EXPECT_EQ(dialogs.messages.size(), 1) << "a missing file or a folder is passed over in silence";
 
     const QString blog = path(QStringLiteral("blog"));
     ASSERT_TRUE(main->saveBlog(blog));
-    EXPECT_TRUE(Main::isBlogDocument(blog, &why));
+    EXPECT_TRUE(Main::readDocument(blog, &why).has_value());
 }
 
 TEST_F(BlogDocumentFile, aPasswordInAnOlderDocumentMovesToTheCredentialStore)
