@@ -1,6 +1,7 @@
 #include "blog/ui/main.h"
 
 #include "blog/elementstyle.h"
+#include "inspector/navigationlink.h"
 #include "platform/background.h"
 
 #include <QApplication>
@@ -112,8 +113,7 @@ void Main::updateNavigation()
     QString bar;
     for (const QString &link : std::as_const(linkString)) {
         platform::backgroundTask();
-        const qsizetype comma = link.indexOf(u',');
-        bar += comma < 0 ? link : link.left(comma);
+        bar += linkLabel(link);
         bar += u"  ";
     }
     linktext->setText(bar);
