@@ -1,5 +1,7 @@
 #include "inspector/navigationlink.h"
 
+#include <algorithm>
+
 namespace {
 
 bool isLineBreak(QChar c)
@@ -78,4 +80,44 @@ QString characterName(QChar c)
     if (isLineBreak(c))
         return QStringLiteral("a line break");
     return QStringLiteral("\u201C%1\u201D").arg(c);
+}
+
+bool hasLinks(const QStringList &links)
+{
+    return !links.isEmpty() && !links.first().isEmpty();
+}
+
+bool storeLink(QStringList &links, int at, const QString &link)
+{
+    if (at < 0)
+        return false;
+    if (at >= links.size()) {
+        links.append(link);
+        return true;
+    }
+    if (links.at(at) == link)
+        return false;
+    links[at] = link;
+    return true;
+}
+
+bool removeLink(QStringList &links, int at)
+{
+    if (at < 0 || at >= links.size())
+        return false;
+    links.removeAt(at);
+    if (links.isEmpty())
+        links.append(QString());
+    return true;
+}
+
+bool moveLink(QStringList &links, int from, int to)
+{
+    if (from < 0 || from >= links.size() || to < 0)
+        return false;
+    to = std::min<int>(to, links.size() - 1);
+    if (from == to)
+        return false;
+    links.move(from, to);
+    return true;
 }

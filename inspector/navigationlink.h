@@ -2,6 +2,7 @@
 
 #include <QChar>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 // A navigation link as the blog keeps it: the label, a comma, then the
@@ -30,3 +31,18 @@ QChar refusedInLabel(QStringView label);
 QChar refusedInAddress(QStringView address);
 // How a message names a refused character: "a comma (,)", "a tab", "a line break"…
 QString characterName(QChar c);
+
+// The blog's links in display order, as Main.linkString holds them: never
+// fewer than one element, and one empty element means no links. Each change
+// below answers whether it changed the array; an index outside it changes
+// nothing, so a list that shows more rows than the array holds (the blog was
+// replaced under it) never reaches past its end.
+
+// Whether the array holds any link.
+bool hasLinks(const QStringList &links);
+// Stores link as element at; past the last element it is appended instead.
+bool storeLink(QStringList &links, int at, const QString &link);
+// Removes element at; removing the only one leaves one empty element.
+bool removeLink(QStringList &links, int at);
+// Moves element from so that it ends at index to (the last index when past it).
+bool moveLink(QStringList &links, int from, int to);

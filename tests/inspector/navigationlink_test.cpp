@@ -88,3 +88,72 @@ TEST(NavigationLink, refusesSeparatorsInALabelAndBreaksAnywhere)
     EXPECT_EQ(characterName(u'\t'), QStringLiteral("a tab"));
     EXPECT_EQ(characterName(u'\r'), QStringLiteral("a line break"));
 }
+
+namespace {
+
+QStringList links(std::initializer_list<const char *> texts)
+{
+    QStringList list;
+    for (const char *text : texts)
+        list.append(QString::fromUtf8(text));
+    return list;
+}
+
+} // namespace
+
+TEST(NavigationLinks, storeReplacesAnElementOrAppendsPastTheLast)
+{
+    QStringList none = links({""});
+    EXPECT_FALSE(hasLinks(none));
+    // The first link takes the place of the empty element.
+    EXPECT_TRUE(storeLink(none, 0, QStringLiteral("A,x")));
+    EXPECT_EQ(none, links({"A,x"}));
+    EXPECT_TRUE(hasLinks(none));
+
+    QStringList ab = links({"A,x", "B,y"});
+    EXPECT_FALSE(storeLink(ab, 1, QStringLiteral("B,y")));
+    EXPECT_TRUE(storeLink(ab, 1, QStringLiteral("B,z")));
+    EXPECT_TRUE(storeLink(ab, 7, QStringLiteral("C,")));
+    EXPECT_FALSE(storeLink(ab, -1, QStringLiteral("D,")));
+    EXPECT_EQ(ab, links({"A,x", "B,z", "C,"}));
+}
+
+TEST(NavigationLinks, removeNeverLeavesTheArrayEmptyNorReachesPastIt)
+{
+    QStringList abc = links({"A,", "B,", "C,"});
+    EXPECT_TRUE(removeLink(abc, 1));
+    EXPECT_EQ(abc, links({"A,", "C,"}));
+    EXPECT_FALSE(removeLink(abc, 2));
+    EXPECT_FALSE(removeLink(abc, -1));
+    EXPECT_EQ(abc, links({"A,", "C,"}));
+
+    QStringList only = links({"A,x"});
+    EXPECT_TRUE(removeLink(only, 0));
+    EXPECT_EQ(only, links({""}));
+    EXPECT_FALSE(hasLinks(only));
+}
+
+TEST(NavigationLinks, moveTakesTheIndexTheLinkEndsOn)
+{
+    struct Case {
+        int from;
+        int to;
+        QStringList after;
+        bool changed;
+    };
+    const Case cases[] = {
+        {0, 2, links({"B,", "C,", "A,"}), true},
+        {2, 0, links({"C,", "A,", "B,"}), true},
+        {0, 1, links({"B,", "A,", "C,"}), true},
+        {1, 1, links({"A,", "B,", "C,"}), false},
+        {0, 9, links({"B,", "C,", "A,"}), true},
+        {5, 0, links({"A,", "B,", "C,"}), false},
+        {-1, 0, links({"A,", "B,", "C,"}), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.from << " to " << c.to);
+        QStringList abc = links({"A,", "B,", "C,"});
+        EXPECT_EQ(moveLink(abc, c.from, c.to), c.changed);
+        EXPECT_EQ(abc, c.after);
+    }
+}
