@@ -2,6 +2,7 @@
 #include "app/ui/app.h"
 #include "blog/ui/main.h"
 #include "blog/ui/savemsg.h"
+#include "inspector/ui/inspection.h"
 #include "platform/files.h"
 #include "platform/ui/dialogs.h"
 
@@ -23,7 +24,11 @@ void reloadInspector(Main &main)
         main.speaktoinspector();
 }
 
-void takeInspectorValues() {}
+void takeInspectorValues()
+{
+    if (Inspection *palette = Inspection::openInstance())
+        palette->inspectorspeaks();
+}
 
 void readyTrimmerForEntryPicture() {}
 

@@ -1,6 +1,13 @@
 #include "blog/ui/main.h"
 
+#include "inspector/ui/inspection.h"
+
 // Loading the blog's state into the inspector palette.
 
-void Main::speaktoinspector() {}
+void Main::speaktoinspector()
+{
+    // The first use opens the palette; an open one is filled where it stands.
+    Inspection::instance()->loadFrom(*this);
+}
+
 void Main::loadLinks() {}

@@ -1,0 +1,49 @@
+#include "platform/ui/textfield.h"
+
+#include "platform/ui/handler.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+
+namespace platform {
+
+TextField::TextField(QWidget *parent)
+    : QLineEdit(parent)
+{
+}
+
+QString TextField::keyText(const QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Enter:
+        return QString(QChar(3));
+    case Qt::Key_Return:
+        return QString(QChar(13));
+    default:
+        return event->text().left(1);
+    }
+}
+
+void TextField::keyPressEvent(QKeyEvent *event)
+{
+    if (KeyDown) {
+        const QString key = keyText(event);
+        if (guard("KeyDown", [&] { return KeyDown(key); })) {
+            event->accept();
+            return;
+        }
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void TextField::focusOutEvent(QFocusEvent *event)
+{
+    QLineEdit::focusOutEvent(event);
+    // The field's own context menu takes the focus only for a moment.
+    if (event->reason() == Qt::PopupFocusReason)
+        return;
+    if (LostFocus)
+        guard("LostFocus", [this] { LostFocus(); });
+}
+
+} // namespace platform

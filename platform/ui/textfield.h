@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QLineEdit>
+#include <QString>
+
+#include <functional>
+
+namespace platform {
+
+// A single-line text field that reports each key before it handles it and
+// each loss of the keyboard focus.
+class TextField : public QLineEdit {
+public:
+    explicit TextField(QWidget *parent = nullptr);
+
+    // The key as a one-character text: the Enter key is character 3, the
+    // Return key character 13. True withholds the key from the field.
+    std::function<bool(const QString &)> KeyDown;
+    // The field has lost the keyboard focus (not to its own context menu).
+    std::function<void()> LostFocus;
+
+    // The one-character text a key press stands for ("" for keys without one).
+    static QString keyText(const QKeyEvent *event);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+};
+
+} // namespace platform
