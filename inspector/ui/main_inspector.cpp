@@ -10,4 +10,3 @@ void Main::speaktoinspector()
     Inspection::instance()->loadFrom(*this);
 }
 
-void Main::loadLinks() {}
