@@ -16,46 +16,36 @@ namespace {
 
 const QColor kWhite(255, 255, 255);
 
-QWidget *previewControl(Main &main, PageElement element)
-{
-    switch (element) {
-    case PageElement::Masthead:
-        return main.mastheadtext;
-    case PageElement::Body:
-        return main.BlogEntry;
-    case PageElement::Title:
-        return main.Headline;
-    case PageElement::Date:
-        return main.EntryDate;
-    case PageElement::Small:
-        return main.smalltext;
-    case PageElement::Link:
-        return main.linktext;
-    case PageElement::Sidebar:
-        return main.sidebartext;
-    }
-    return nullptr;
-}
+// An element's preview control in the main window and the string that styles it.
+struct ElementPlace {
+    QWidget *control;
+    QString *styleString;
+};
 
-QString &styleString(Main &main, PageElement element)
+ElementPlace placeOf(Main &main, PageElement element)
 {
     switch (element) {
     case PageElement::Masthead:
-        return main.mastStyleString;
+        return {main.mastheadtext, &main.mastStyleString};
     case PageElement::Body:
-        return main.bodyStyleString;
+        return {main.BlogEntry, &main.bodyStyleString};
     case PageElement::Title:
-        return main.titleStyleString;
+        return {main.Headline, &main.titleStyleString};
     case PageElement::Date:
-        return main.dateStyleString;
+        return {main.EntryDate, &main.dateStyleString};
     case PageElement::Small:
-        return main.smallStyleString;
+        return {main.smalltext, &main.smallStyleString};
     case PageElement::Link:
-        return main.linkStyleString;
+        return {main.linktext, &main.linkStyleString};
     case PageElement::Sidebar:
         break;
     }
-    return main.sidebarStyleString;
+    return {main.sidebartext, &main.sidebarStyleString};
+}
+
+QWidget *previewControl(Main &main, PageElement element)
+{
+    return placeOf(main, element).control;
 }
 
 RgbColor rgb(const QColor &color)
@@ -147,7 +137,7 @@ void Inspection::makeStyleString()
     const QString written = ::makeStyleString({fontStyle->currentText(), fontSize->text(),
         fontFamily->currentText(), rgb(theFontColor), fontAlignment->currentText()});
     if (element) {
-        styleString(main, *element) = written;
+        *placeOf(main, *element).styleString = written;
         if (*element == PageElement::Link)
             main.linkColorString = linkColorString(rgb(theFontColor));
     }
