@@ -245,3 +245,24 @@ TEST_F(StylePane, loadingShowsEachElementsFillWithoutMarkingTheBlog)
     EXPECT_FALSE(main->dataHasChanged);
     EXPECT_EQ(main->fontBgColor.at(2), QStringLiteral("not a colour"));
 }
+
+TEST_F(StylePane, loadingReadsThePreviewControlBoldBeforeItalicAndKeepsAnUnknownFamily)
+{
+    palette->fontFamily->setCurrentText(QStringLiteral("fantasy"));
+    QFont font = main->Headline->font();
+    font.setFamily(QStringLiteral("DejaVu Sans"));
+    font.setBold(true);
+    font.setItalic(true);
+    main->Headline->setFont(font);
+    markClean();
+
+    chooseElement("title");
+    EXPECT_EQ(palette->fontStyle->currentText(), QStringLiteral("bold"));
+    EXPECT_EQ(palette->fontFamily->currentText(), QStringLiteral("fantasy"));
+    EXPECT_FALSE(main->dataHasChanged);
+
+    // Committing the size unchanged stores the string, with the family the pane shows.
+    QTest::keyClick(palette->fontSize, Qt::Key_Return);
+    EXPECT_EQ(main->titleStyleString, QStringLiteral("{font: bold 24 fantasy; color:RGB(255,0,0); text-align:left}"));
+    EXPECT_TRUE(main->dataHasChanged);
+}
