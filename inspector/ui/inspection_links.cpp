@@ -7,6 +7,8 @@
 #include "platform/background.h"
 #include "platform/ui/dialogs.h"
 
+#include <QScopedValueRollback>
+
 // The links pane: the blog's navigation links. Row i of the list stands for
 // element i of the main window's linkString; every change goes straight into
 // the blog and the navigation preview.
@@ -27,9 +29,8 @@ bool refused(const QString &label, const QString &address)
         why = QStringLiteral("A link's URL cannot hold %1. The link was not stored.").arg(characterName(c));
     if (why.isEmpty())
         return false;
-    s_refusing = true;
+    const QScopedValueRollback<bool> refusing(s_refusing, true);
     platform::dialogs().message(why);
-    s_refusing = false;
     return true;
 }
 
@@ -156,7 +157,8 @@ void Inspection::removeLink_Action()
     theLinks->removeRow(r);
     theLinks_Change();
     Main &main = *Main::instance();
-    if (::removeLink(main.linkString, r))
-        main.setToSave();
+    const bool removed = ::removeLink(main.linkString, r);
     main.updateNavigation();
+    if (removed)
+        main.setToSave();
 }
