@@ -106,7 +106,7 @@ void Main::updateNavigation()
 {
     // Link labels and file names are shown as they are, never as markup.
     linktext->setTextFormat(Qt::PlainText);
-    if (linkString.isEmpty() || linkString.first().isEmpty()) {
+    if (!hasLinks(linkString)) {
         linktext->setText(selectedBlog);
         return;
     }
