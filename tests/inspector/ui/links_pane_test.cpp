@@ -252,3 +252,18 @@ TEST_F(LinksPane, aRemovalPastTheEndOfTheBlogsLinksTakesOnlyTheRow)
     EXPECT_EQ(palette->theLinks->rowCount(), 2);
     EXPECT_FALSE(main->dataHasChanged);
 }
+
+TEST_F(LinksPane, movingOnToTheUrlFieldAddsTheLinkTypedSoFar)
+{
+    open(list({""}));
+    ASSERT_TRUE(activate(palette));
+    palette->addLink->click();
+    ASSERT_TRUE(palette->theLink->hasFocus());
+    QTest::keyClicks(palette->theLink, QStringLiteral("Home"));
+    palette->theURL->setFocus();
+    EXPECT_EQ(main->linkString, list({"Home,"}));
+    QTest::keyClicks(palette->theURL, QStringLiteral("http://x"));
+    palette->theLink->setFocus();
+    EXPECT_EQ(main->linkString, list({"Home,http://x"}));
+    EXPECT_EQ(rows(0), list({"Home"}));
+}
