@@ -4,6 +4,8 @@
 #include <array>
 #include <utility>
 
+#include <QList>
+
 namespace {
 
 struct FamilyFont {
@@ -19,6 +21,28 @@ constexpr std::array<FamilyFont, 5> kFamilyFonts {{
     {u"monospace", u"Courier"},
 }};
 
+constexpr std::array<const char16_t *, 7> kElementNames {
+    u"masthead", u"body", u"title", u"date", u"small", u"link", u"sidebar"};
+
+bool isDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+// Digits with at most one ".", and at least one digit after it when it stands.
+bool isDecimal(QStringView text)
+{
+    const qsizetype point = text.indexOf(u'.');
+    const QStringView whole = point < 0 ? text : text.left(point);
+    const QStringView fraction = point < 0 ? QStringView() : text.mid(point + 1);
+    if (point >= 0 && fraction.isEmpty())
+        return false;
+    if (whole.isEmpty() && fraction.isEmpty())
+        return false;
+    return std::all_of(whole.begin(), whole.end(), isDigit)
+        && std::all_of(fraction.begin(), fraction.end(), isDigit);
+}
+
 // Piece n (from 1) of text split at separator; "" beyond the last piece.
 QStringView piece(QStringView text, QChar separator, int n)
 {
@@ -30,6 +54,20 @@ QStringView piece(QStringView text, QChar separator, int n)
 }
 
 } // namespace
+
+QString elementName(PageElement element)
+{
+    return QString::fromUtf16(kElementNames[std::size_t(element)]);
+}
+
+std::optional<PageElement> elementNamed(QStringView name)
+{
+    for (std::size_t i = 0; i < kElementNames.size(); ++i) {
+        if (name == QStringView(kElementNames[i]))
+            return PageElement(i);
+    }
+    return std::nullopt;
+}
 
 QString defaultStyleString(PageElement element)
 {
@@ -111,4 +149,78 @@ QString familyForFont(QStringView fontName)
 QString linkColorString(QStringView colorText)
 {
     return QStringLiteral("{color:RGB(%1)}").arg(colorText);
+}
+
+QString linkColorString(const RgbColor &color)
+{
+    return linkColorString(colorText(color));
+}
+
+QString makeStyleString(const StyleWords &words)
+{
+    return QStringLiteral("{font: ") + words.style + u' ' + words.size + u' ' + words.family
+        + QStringLiteral("; color:RGB(") + colorText(words.color) + QStringLiteral("); text-align:")
+        + words.alignment + u'}';
+}
+
+int familyIndexForFont(QStringView fontName)
+{
+    for (std::size_t i = 0; i < kFamilyFonts.size(); ++i) {
+        if (fontName == QStringView(kFamilyFonts[i].font))
+            return int(i);
+    }
+    return -1;
+}
+
+int styleIndex(bool bold, bool italic)
+{
+    return bold ? 1 : italic ? 2 : 0;
+}
+
+std::optional<FontSize> readFontSize(QStringView text)
+{
+    if (!isDecimal(text))
+        return std::nullopt;
+    // Leading zeros may make a long text of a small number: compare the number.
+    const int points = wholeNumber(text);
+    if (points >= kLargestFontSize && text != QString::number(kLargestFontSize))
+        return FontSize {QString::number(kLargestFontSize), kLargestFontSize};
+    return FontSize {text.toString(), points};
+}
+
+int steppedFontSize(int points, int step)
+{
+    return std::clamp(points + step, 0, kLargestFontSize);
+}
+
+std::optional<int> fillSlot(PageElement element)
+{
+    switch (element) {
+    case PageElement::Masthead:
+        return 0;
+    case PageElement::Title:
+        return 1;
+    case PageElement::Date:
+        return 2;
+    case PageElement::Small:
+        return 3;
+    case PageElement::Link:
+        return 4;
+    case PageElement::Body:
+    case PageElement::Sidebar:
+        break;
+    }
+    return std::nullopt;
+}
+
+std::optional<RgbColor> readFillColor(QStringView value)
+{
+    const QList<QStringView> fields = value.split(u',');
+    if (fields.size() != 3)
+        return std::nullopt;
+    for (QStringView field : fields) {
+        if (!isDecimal(field))
+            return std::nullopt;
+    }
+    return colorFromText(value);
 }

@@ -1,6 +1,7 @@
 #include "blog/ui/main.h"
 
 #include "blog/elementstyle.h"
+#include "inspector/navigationlink.h"
 #include "platform/background.h"
 
 #include <QApplication>
@@ -105,15 +106,14 @@ void Main::updateNavigation()
 {
     // Link labels and file names are shown as they are, never as markup.
     linktext->setTextFormat(Qt::PlainText);
-    if (linkString.isEmpty() || linkString.first().isEmpty()) {
+    if (!hasLinks(linkString)) {
         linktext->setText(selectedBlog);
         return;
     }
     QString bar;
     for (const QString &link : std::as_const(linkString)) {
         platform::backgroundTask();
-        const qsizetype comma = link.indexOf(u',');
-        bar += comma < 0 ? link : link.left(comma);
+        bar += linkLabel(link);
         bar += u"  ";
     }
     linktext->setText(bar);

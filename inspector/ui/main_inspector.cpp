@@ -9,5 +9,3 @@ void Main::speaktoinspector()
     // The first use opens the palette; an open one is filled where it stands.
     Inspection::instance()->loadFrom(*this);
 }
-
-void Main::loadLinks() {}
