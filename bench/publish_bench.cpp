@@ -3,6 +3,7 @@
 #include "platform/files.h"
 #include "platform/moviesize.h"
 #include "publish/pages.h"
+#include "sampleblog.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -36,13 +37,7 @@ const Shape kShapes[] = {{10'000, false}, {2'000, true}};
 
 SiteBlog sampleSite(const Shape &shape)
 {
-    const QString paragraph = QStringLiteral(
-        "Caf\u00e9 notes \u2014 the r\u00e9sum\u00e9 of a long day\u2019s walk along the river, "
-        "with <a href=\"http://example.com/photos\">photos</a> and a few thoughts on the weather, "
-        "the bridges and the \u00fcber-crowded market.\r");
-    QString body;
-    while (body.size() < 2000)
-        body += paragraph;
+    const QString body = sampleBody();
     BlogDocument blog;
     blog.rows.reserve(shape.entries);
     for (int i = 0; i < shape.entries; ++i)
