@@ -1,5 +1,7 @@
 #include "publish/pages.h"
 
+#include "inspector/navigationlink.h"
+
 #include "platform/background.h"
 #include "platform/dates.h"
 
@@ -192,9 +194,7 @@ QByteArray SitePages::linksCell(Kind kind) const
     for (qsizetype i = 0; i < links.size(); ++i) {
         if (i > 0)
             out << "&nbsp;&nbsp;&nbsp;";
-        const QString &link = links.at(i);
-        const QString label = link.section(u',', 0, 0);
-        const QString url = link.section(u',', 1, 1);
+        const auto [label, url] = splitLink(links.at(i));
         // Pages in the files folder reach the user's own pages one folder up.
         const bool up = kind != Kind::Front && isRelativeAddress(url);
         out << "<a href='" << (up ? "../" : "") << attributeText(url) << "'>" << htmlText(label) << "</a>";
