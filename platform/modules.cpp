@@ -1,6 +1,7 @@
 #include "platform/modules.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QLibrary>
@@ -18,7 +19,7 @@ QStringList candidates(const QString &module)
         folders << QCoreApplication::applicationDirPath() + QStringLiteral("/../" NUVARI_MODULE_INSTALL_DIR);
     folders << QStringLiteral(NUVARI_MODULE_BUILD_DIR);
     for (QString &folder : folders)
-        folder += u'/' + module + QStringLiteral(".so");
+        folder = QDir::cleanPath(folder + u'/' + module + QStringLiteral(".so"));
     return folders;
 }
 
