@@ -1,6 +1,7 @@
 #include "platform/modules.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QLibrary>
@@ -18,19 +19,22 @@ QStringList candidates(const QString &module)
         folders << QCoreApplication::applicationDirPath() + QStringLiteral("/../" NUVARI_MODULE_INSTALL_DIR);
     folders << QStringLiteral(NUVARI_MODULE_BUILD_DIR);
     for (QString &folder : folders)
-        folder += u'/' + module + QStringLiteral(".so");
+        folder = QDir::cleanPath(folder + u'/' + module + QStringLiteral(".so"));
     return folders;
 }
 
 } // namespace
 
-QFunctionPointer moduleFunction(const QString &module, const char *function)
+QFunctionPointer moduleFunction(const QString &module, const char *function, QString *why)
 {
     // Loaded modules stay for the run, as the functions taken from them are kept by their callers.
     static QHash<QString, QLibrary *> loaded;
     QLibrary *library = loaded.value(module);
     if (!library) {
-        for (const QString &candidate : candidates(module)) {
+        const QStringList places = candidates(module);
+        QString failure = QStringLiteral("The module \u201c%1\u201d is not installed (looked for %2).")
+                              .arg(module, places.join(QStringLiteral(", ")));
+        for (const QString &candidate : places) {
             if (!QFile::exists(candidate))
                 continue;
             auto *found = new QLibrary(candidate);
@@ -38,13 +42,20 @@ QFunctionPointer moduleFunction(const QString &module, const char *function)
                 library = found;
                 break;
             }
+            failure = QStringLiteral("The module \u201c%1\u201d could not be loaded: %2").arg(module, found->errorString());
             delete found;
         }
-        if (!library)
+        if (!library) {
+            if (why)
+                *why = failure;
             return nullptr;
+        }
         loaded.insert(module, library);
     }
-    return library->resolve(function);
+    const QFunctionPointer found = library->resolve(function);
+    if (!found && why)
+        *why = QStringLiteral("The module \u201c%1\u201d has no function %2.").arg(module, QString::fromLatin1(function));
+    return found;
 }
 
 } // namespace platform

@@ -4,7 +4,9 @@
 #include <QString>
 #include <QStringList>
 
-#include <curl/curl.h>
+#include <memory>
+
+class FtpTransfer;
 
 // Sending a published site to an FTP server in the program's own process.
 
@@ -17,6 +19,8 @@ struct FtpSettings {
     long connectTimeoutSeconds = 30;
     // A server that sends or takes nothing for this long is given up.
     long stallSeconds = 60;
+    // The module that carries the transfers, loaded on the first item sent.
+    QString module = QStringLiteral("nuvari_ftp");
 };
 FtpSettings &ftpSettings();
 
@@ -52,17 +56,12 @@ public:
     SendOutcome sendFolder(const QString &localFolder, const QString &folderUrl);
 
 private:
-    SendOutcome send(const QString &localFile, const QString &remoteUrl);
-    SendOutcome makeFolder(const QString &remoteFolderUrl);
     SendOutcome sendContents(const QString &localFolder, const QString &remoteFolderUrl, const QString &shownPath);
-    void prepare(const QString &url);
-    QString failure(CURLcode code) const;
-    CURLcode perform();
+    SendOutcome send(const QString &localFile, const QString &remoteUrl);
+    // The transfer, made on the first item; why not, for the user, when it cannot be.
+    FtpTransfer *transfer(QString *why);
 
-    CURLM *m_multi = nullptr;
-    CURL *m_curl = nullptr;
-    curl_slist *m_routes = nullptr;
     QByteArray m_user;
     QByteArray m_password;
-    char m_error[CURL_ERROR_SIZE] = {};
+    std::unique_ptr<FtpTransfer> m_transfer;
 };

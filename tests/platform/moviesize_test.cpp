@@ -1,5 +1,7 @@
 #include "platform/moviesize.h"
 
+#include "tests/support/mapped_libraries.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -60,12 +62,8 @@ TEST(MovieSize, readsAMovieWhoseNameIsNotAscii)
 
 TEST(MovieSize, loadsTheMovieLibraryOnlyWhenAMovieIsFirstMeasured)
 {
-    auto mapped = [] {
-        QFile maps(QStringLiteral("/proc/self/maps"));
-        return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libavformat");
-    };
     // Each test runs in a process of its own (ctest), so none measured a movie before.
-    EXPECT_FALSE(mapped()) << "the program starts without it";
+    EXPECT_FALSE(libraryMapped("libavformat")) << "the program starts without it";
     EXPECT_EQ(platform::movieSize(media("clip.m4v")), QSize(176, 100));
-    EXPECT_TRUE(mapped());
+    EXPECT_TRUE(libraryMapped("libavformat"));
 }

@@ -2,6 +2,7 @@
 
 #include "platform/scripts.h"
 #include "tests/support/ftp_server.h"
+#include "tests/support/mapped_libraries.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -226,6 +227,12 @@ TEST(Upload, failuresAnswerFailedWithTheirReason)
          "does not exist"},
         {"server stopped in the middle of a folder", stopsAfterTwo,
          [](Site &s, TestFtpServer &) { return sendFolder(s.folder); }, "Travel.blog_files/"},
+        {"the program's transfer module missing", {},
+         [](Site &s, TestFtpServer &) {
+             ftpSettings().module = QStringLiteral("nuvari_gone");
+             return sendFolder(s.folder);
+         },
+         "The module \u201cnuvari_gone\u201d is not installed"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -238,6 +245,20 @@ TEST(Upload, failuresAnswerFailedWithTheirReason)
         EXPECT_EQ(answer.text, QStringLiteral("failed"));
         EXPECT_TRUE(answer.reason.contains(QString::fromUtf8(c.reason))) << answer.reason.toStdString();
     }
+}
+
+TEST(Upload, loadsTheTransferLibraryOnlyWhenTheFirstItemIsSent)
+{
+    // Each test runs in a process of its own (ctest), so none sent anything before.
+    EXPECT_FALSE(libraryMapped("libcurl")) << "the program starts without it";
+    Site site;
+    TestFtpServer server;
+    ASSERT_TRUE(server.running());
+    Route route(server.route(kDomain));
+    UploadSession session({QStringLiteral("tester"), QStringLiteral("secret")});
+    EXPECT_FALSE(libraryMapped("libcurl")) << "a login not yet used loads nothing";
+    EXPECT_EQ(sendFile(site.page).text, kTrue);
+    EXPECT_TRUE(libraryMapped("libcurl"));
 }
 
 TEST(Upload, aServerThatNeverAnswersIsGivenUp)

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "publish/ftpupload.h"
+
+#include <QByteArray>
+#include <QStringList>
+
+class QFile;
+
+// What passes between FtpConnection and the program's FTP module, which does
+// the transfers themselves through libcurl. libcurl and the libraries it
+// brings (TLS, name lookup, compression…) come with the module on the first
+// upload, not at start-up. The module takes nothing from the program but what
+// this header hands it.
+
+struct FtpTransferSettings {
+    QStringList connectTo; // as FtpSettings::connectTo
+    long connectTimeoutSeconds = 30;
+    long stallSeconds = 60;
+    QByteArray user;
+    QByteArray password;
+    // Called again and again while a transfer runs, so that windows repaint.
+    void (*whileSending)() = nullptr;
+};
+
+// One connection and one login, kept for every request made through it.
+class FtpTransfer {
+public:
+    virtual ~FtpTransfer() = default;
+    // Sends what file, open for reading, holds to the server file url names, in binary, replacing it.
+    virtual SendOutcome send(QFile &file, const QString &url) = 0;
+    // Goes into the server folder url names (ending in "/"), making it, and any folder above it, where missing.
+    virtual SendOutcome makeFolder(const QString &url) = 0;
+};
+
+// The module's one function, which makes a transfer, or nothing when
+// one cannot be prepared; the caller deletes it.
+inline constexpr char kMakeFtpTransfer[] = "nuvariMakeFtpTransfer";
+using MakeFtpTransfer = FtpTransfer *(*)(const FtpTransferSettings &settings);
