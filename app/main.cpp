@@ -8,8 +8,17 @@
 #include <QPixmap>
 #include <QTimer>
 
+#include <fontconfig/fontconfig.h>
+
+#include <thread>
+
 int main(int argc, char *argv[])
 {
+    // Reading the desktop's font configuration is the longest single step
+    // before the window can be sized (the menu bar measures its titles). It
+    // is read on a thread of its own while the application connects to the
+    // display, and is ready when the first text is measured.
+    std::thread fontConfiguration([] { FcInit(); });
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Nuvari"));
     QApplication::setOrganizationName(QStringLiteral("Nuvari"));
@@ -17,7 +26,12 @@ int main(int argc, char *argv[])
     // The program icon marks every window where the desktop shows one.
     if (const platform::Picture icon = ResourcePicture::blogicon64())
         QApplication::setWindowIcon(QIcon(QPixmap::fromImage(*icon)));
+    // The main window's artwork is decoded while its menu bar and lists are made.
+    ResourcePicture::loadAhead({QStringLiteral("littleimagewell.jpg"), QStringLiteral("bigimagewell.jpg"),
+        QStringLiteral("emptyimage.jpg"), QStringLiteral("saved.png"), QStringLiteral("saveme.png"),
+        QStringLiteral("inspector.png")});
 
+    fontConfiguration.join();
     Startup();
 
     // The application's Open event comes once the event loop runs; documents

@@ -3,6 +3,7 @@
 #include "platform/ui/picture.h"
 
 #include <QString>
+#include <QStringList>
 
 // The program's fixed artwork, loaded from the resources folder on first use
 // and shared by every window for the rest of the run. A picture that cannot be
@@ -31,5 +32,9 @@ QString resourcesFolder();
 void setResourcesFolder(const QString &folder);
 // Forgets every loaded picture.
 void clearCache();
+// Starts decoding these pictures (file names in the resources folder) on a
+// thread of their own, so that a window can be built meanwhile; the next
+// accessor call takes them in, waiting for them if need be.
+void loadAhead(const QStringList &fileNames);
 
 } // namespace ResourcePicture

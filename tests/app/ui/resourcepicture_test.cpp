@@ -134,3 +134,42 @@ TEST_F(ResourcePictures, theFourIconsShowTheWindowBackgroundWhereTheyAreWhite)
         EXPECT_EQ(shown.pixel(1, 0), qRgb(255, 0, 0));
     }
 }
+
+TEST_F(ResourcePictures, picturesDecodedAheadAreTheOnesTheAccessorsGive)
+{
+    QStringList all;
+    for (const Accessor &a : kAccessors)
+        all << QString::fromLatin1(a.file);
+    ResourcePicture::setResourcesFolder(kResources);
+    QList<QImage> direct;
+    for (const Accessor &a : kAccessors)
+        direct << *a.picture();
+    ResourcePicture::clearCache();
+
+    // Decoded on their own thread, with the white of the icons made see-through
+    // there too, and then shared as if loaded on first use.
+    ResourcePicture::loadAhead(all);
+    for (qsizetype i = 0; i < std::size(kAccessors); ++i) {
+        SCOPED_TRACE(kAccessors[i].file);
+        const platform::Picture picture = kAccessors[i].picture();
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(*picture, direct[i]);
+        EXPECT_EQ(kAccessors[i].picture(), picture);
+    }
+
+    // Pictures asked for ahead from a folder no longer in use are not kept, and
+    // one missing ahead is looked for again when it is wanted.
+    ResourcePicture::clearCache();
+    for (const QString &name : {QStringLiteral("saved.png"), QStringLiteral("missingpict.jpg")})
+        ASSERT_TRUE(QFile::copy(QDir(kResources).filePath(name), dir.filePath(name)));
+    ResourcePicture::loadAhead(all);
+    ResourcePicture::setResourcesFolder(dir.path());
+    EXPECT_FALSE(ResourcePicture::inspector());
+    ResourcePicture::loadAhead({QStringLiteral("emptyimage.jpg")});
+    EXPECT_TRUE(ResourcePicture::saved());
+    ASSERT_TRUE(QFile::copy(QDir(kResources).filePath(QStringLiteral("emptyimage.jpg")),
+                            dir.filePath(QStringLiteral("emptyimage.jpg"))));
+    const platform::Picture empty = ResourcePicture::emptyimage();
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(*empty, direct[1]);
+}
