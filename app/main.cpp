@@ -19,20 +19,25 @@ int main(int argc, char *argv[])
     // is read on a thread of its own while the application connects to the
     // display, and is ready when the first text is measured.
     std::thread fontConfiguration([] { FcInit(); });
+    // The menus are the window's own, never the desktop's: without this the
+    // menu bar asks the session bus for a global menu it would not use.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Nuvari"));
     QApplication::setOrganizationName(QStringLiteral("Nuvari"));
     QApplication::setDesktopFileName(QStringLiteral("nuvari"));
-    // The program icon marks every window where the desktop shows one.
-    if (const platform::Picture icon = ResourcePicture::blogicon64())
-        QApplication::setWindowIcon(QIcon(QPixmap::fromImage(*icon)));
-    // The main window's artwork is decoded while its menu bar and lists are made.
-    ResourcePicture::loadAhead({QStringLiteral("littleimagewell.jpg"), QStringLiteral("bigimagewell.jpg"),
-        QStringLiteral("emptyimage.jpg"), QStringLiteral("saved.png"), QStringLiteral("saveme.png"),
-        QStringLiteral("inspector.png")});
+    // The main window's artwork and the program icon are decoded while its
+    // menu bar and lists are made.
+    ResourcePicture::loadAhead({QStringLiteral("blogicon64.png"), QStringLiteral("littleimagewell.jpg"),
+        QStringLiteral("bigimagewell.jpg"), QStringLiteral("emptyimage.jpg"), QStringLiteral("saved.png"),
+        QStringLiteral("saveme.png"), QStringLiteral("inspector.png")});
 
     fontConfiguration.join();
     Startup();
+    // The program icon marks every window where the desktop shows one; windows
+    // already shown take it up as well.
+    if (const platform::Picture icon = ResourcePicture::blogicon64())
+        QApplication::setWindowIcon(QIcon(QPixmap::fromImage(*icon)));
 
     // The application's Open event comes once the event loop runs; documents
     // named on the command line are handed over after it, one by one.
