@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <QSignalBlocker>
+#include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
 #include <QUrl>
 
@@ -245,7 +246,33 @@ private:
 
 namespace {
 const QString kRowDragFormat = QStringLiteral("application/x-nuvari-listrow");
-}
+
+// The heading row, sized from the font its headings are drawn in. Qt measures
+// headings in bold, for highlighted headings a list never shows here, and so
+// loads a bold font that nothing draws before the window can first show.
+class Headings : public QHeaderView {
+public:
+    explicit Headings(QWidget *parent)
+        : QHeaderView(Qt::Horizontal, parent)
+    {
+        setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    }
+
+protected:
+    QSize sectionSizeFromContents(int logicalIndex) const override
+    {
+        if (highlightSections() || !model())
+            return QHeaderView::sectionSizeFromContents(logicalIndex);
+        ensurePolished();
+        QStyleOptionHeader option;
+        initStyleOption(&option);
+        option.section = logicalIndex;
+        option.fontMetrics = fontMetrics();
+        option.text = model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString();
+        return style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), this);
+    }
+};
+} // namespace
 
 ListBox::ListBox(const QStringList &headings, int visibleColumns, QWidget *parent)
     : QTreeWidget(parent)
@@ -253,6 +280,7 @@ ListBox::ListBox(const QStringList &headings, int visibleColumns, QWidget *paren
     , m_visible(visibleColumns)
     , m_editable(int(headings.size()), false)
 {
+    setHeader(new Headings(this));
     setColumnCount(m_columns);
     setHeaderLabels(headings);
     setRootIsDecorated(false);

@@ -5,6 +5,7 @@
 #include <QStyleHints>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QHeaderView>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -100,6 +101,26 @@ TEST_F(Rows, theSelectionChangeIsReportedExactlyWhenTheSelectedRowChanges)
     list->deleteAllRows();
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(list->listIndex(), -1);
+}
+
+TEST_F(Rows, theHeadingRowShowsTheShownHeadingsAsTallAsAStockListWould)
+{
+    QTreeWidget stock;
+    stock.setHeaderLabels({QStringLiteral("Entry"), QStringLiteral("Date")});
+    stock.resize(300, 400);
+    stock.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&stock));
+
+    QHeaderView *headings = list->header();
+    EXPECT_TRUE(headings->isVisible());
+    EXPECT_EQ(headings->height(), stock.header()->height());
+    EXPECT_EQ(headings->defaultAlignment(), Qt::AlignLeft | Qt::AlignVCenter);
+    EXPECT_EQ(list->headerItem()->text(0), QStringLiteral("Entry"));
+    EXPECT_EQ(list->headerItem()->text(1), QStringLiteral("Date"));
+    EXPECT_FALSE(headings->isSectionHidden(1));
+    EXPECT_TRUE(headings->isSectionHidden(2));
+    // The shown columns share the width, whatever the headings measure.
+    EXPECT_EQ(headings->sectionSize(0) + headings->sectionSize(1), list->viewport()->width());
 }
 
 TEST_F(Rows, aCellClickComesBeforeTheSelectionMovesAndMayStopIt)
