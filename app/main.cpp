@@ -1,5 +1,6 @@
 #include "app/ui/app.h"
 #include "app/ui/resourcepicture.h"
+#include "platform/heapahead.h"
 #include "platform/ui/handler.h"
 
 #include <QApplication>
@@ -14,6 +15,11 @@
 
 int main(int argc, char *argv[])
 {
+    // The window is built in about a megabyte of fresh heap, and every page of
+    // it is a fault on first touch: a thread of its own takes those faults
+    // while the application connects to the display.
+    if (std::thread faulting = platform::faultInHeapAhead(1 << 20); faulting.joinable())
+        faulting.detach();
     // Reading the desktop's font configuration is the longest single step
     // before the window can be sized (the menu bar measures its titles). It
     // is read on a thread of its own while the application connects to the
