@@ -1,8 +1,7 @@
 #include "platform/passwordstore.h"
 
-#include <QEventLoop>
-
-#include <qt6keychain/keychain.h>
+#include "platform/modules.h"
+#include "platform/passwords/request.h"
 
 namespace platform {
 
@@ -12,28 +11,21 @@ PasswordStore *g_replacement = nullptr;
 
 const QString kService = QStringLiteral("Nuvari");
 
-// Runs a job to its end. The store answers asynchronously (and may ask the
-// user to unlock it); the user's input waits meanwhile, so no command starts
-// inside another.
-PasswordStore::Result run(QKeychain::Job &job, const QString &key)
+PasswordStore::Result ask(passwords::Request request, const QString &key, const QString &password, QString *found)
 {
-    job.setAutoDelete(false);
-    // Never fall back to writing the password into a plain settings file.
-    job.setInsecureFallback(false);
-    job.setKey(key);
-    QEventLoop loop;
-    bool finished = false;
-    QObject::connect(&job, &QKeychain::Job::finished, &loop, [&] {
-        finished = true;
-        loop.quit();
-    });
-    job.start();
-    if (!finished)
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    switch (job.error()) {
-    case QKeychain::NoError:
+    // The store's library comes with the module, on the first password asked for.
+    using RequestFunction = int (*)(int, const QString *, const QString *, const QString *, QString *);
+    static const auto function = reinterpret_cast<RequestFunction>(
+        moduleFunction(QStringLiteral("nuvari_passwords"), "nuvariPasswordRequest"));
+    if (!function)
+        return PasswordStore::Result::Unreachable;
+    QString answer;
+    switch (function(request, &kService, &key, &password, &answer)) {
+    case passwords::Done:
+        if (found)
+            *found = answer;
         return PasswordStore::Result::Done;
-    case QKeychain::EntryNotFound:
+    case passwords::NotFound:
         return PasswordStore::Result::NotFound;
     default:
         return PasswordStore::Result::Unreachable;
@@ -44,24 +36,17 @@ PasswordStore::Result run(QKeychain::Job &job, const QString &key)
 
 PasswordStore::Result PasswordStore::read(const QString &key, QString *password)
 {
-    QKeychain::ReadPasswordJob job(kService);
-    const Result result = run(job, key);
-    if (result == Result::Done)
-        *password = job.textData();
-    return result;
+    return ask(passwords::Read, key, {}, password);
 }
 
 PasswordStore::Result PasswordStore::write(const QString &key, const QString &password)
 {
-    QKeychain::WritePasswordJob job(kService);
-    job.setTextData(password);
-    return run(job, key);
+    return ask(passwords::Write, key, password, nullptr);
 }
 
 PasswordStore::Result PasswordStore::remove(const QString &key)
 {
-    QKeychain::DeletePasswordJob job(kService);
-    const Result result = run(job, key);
+    const Result result = ask(passwords::Remove, key, {}, nullptr);
     return result == Result::NotFound ? Result::Done : result;
 }
 

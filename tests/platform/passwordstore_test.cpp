@@ -1,4 +1,5 @@
 #include "platform/passwordstore.h"
+#include "tests/support/mapped_libraries.h"
 
 #include <QCoreApplication>
 #include <QUuid>
@@ -11,11 +12,14 @@ using Result = platform::PasswordStore::Result;
 // running side by side keep apart by using keys of their own.
 TEST(PasswordStore, keepsFindsReplacesAndRemovesAPassword)
 {
+    // Each test runs in a process of its own (ctest), so none asked for a password before.
+    EXPECT_FALSE(libraryMapped("libqt6keychain")) << "the program starts without it";
     platform::PasswordStore &store = platform::passwordStore();
     const QString key = QStringLiteral("writer@") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     QString password = QStringLiteral("unchanged");
 
     ASSERT_EQ(store.read(key, &password), Result::NotFound) << "is the throwaway secret service running?";
+    EXPECT_TRUE(libraryMapped("libqt6keychain"));
     EXPECT_EQ(password, QStringLiteral("unchanged"));
 
     ASSERT_EQ(store.write(key, QStringLiteral("s\u00e9same;\t1")), Result::Done);
