@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <system_error>
 
 #include <malloc.h>
 
@@ -34,8 +35,14 @@ std::thread faultInHeapAhead(std::size_t bytes)
     const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
     char *const start = reinterpret_cast<char *>(reinterpret_cast<std::uintptr_t>(after - top) & ~(page - 1));
     // Faulting pages in writes nothing to them, so it may run beside the
-    // allocations that use them.
-    return std::thread([start, after] { madvise(start, static_cast<std::size_t>(after - start), MADV_POPULATE_WRITE); });
+    // allocations that use them. Without a thread to spare, the caller takes
+    // the faults itself as before.
+    try {
+        return std::thread(
+            [start, after] { madvise(start, static_cast<std::size_t>(after - start), MADV_POPULATE_WRITE); });
+    } catch (const std::system_error &) {
+        return {};
+    }
 #else
     (void)bytes;
     return {};
