@@ -31,5 +31,5 @@ nuvari_install_missing() {
 
 nuvari_build() {
   cmake -S "$NUVARI_ROOT" -B "$NUVARI_BUILD" -DCMAKE_BUILD_TYPE="${NUVARI_BUILD_TYPE:-RelWithDebInfo}" >/dev/null
-  cmake --build "$NUVARI_BUILD" -j"$(nproc)"
+  cmake --build "$NUVARI_BUILD" -j"${NUVARI_JOBS:-$(nproc)}"
 }
