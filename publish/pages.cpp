@@ -1,5 +1,6 @@
 #include "publish/pages.h"
 
+#include "blog/elementstyle.h"
 #include "inspector/navigationlink.h"
 
 #include "platform/background.h"
@@ -160,25 +161,26 @@ QByteArray SitePages::styleSheet(Kind kind) const
     QByteArray bytes;
     Out out(bytes);
     out.line("<style>");
-    out.line("a ", kind == Kind::Entry ? pageStyle(blog.linkStyleString) : blog.linkColorString);
+    out.line("a ", pageStyle(kind == Kind::Entry ? blog.linkStyleString : blog.linkColorString));
     out.line("a:hover {color:red}");
-    const auto rule = [&](const char *name, const QString &style, const QString &fill, const char *padding) {
+    const auto rule = [&](const char *name, const QString &style, std::optional<RgbColor> fill, const char *padding) {
         QString declarations = pageStyle(style);
         declarations.chop(1);
         out << name << declarations;
-        if (!fill.isEmpty())
-            out << "; background:RGB(" << fill << "); padding:" << padding;
+        if (fill)
+            out << "; background:RGB(" << colorText(*fill) << "); padding:" << padding;
         out.line("}");
     };
-    const QStringList &fills = blog.fontBgColor;
-    rule(".linkType ", blog.linkStyleString, fills.value(4), "5px");
-    rule(".mastType ", blog.mastStyleString, fills.value(0), "7px");
-    rule(".titleType ", blog.titleStyleString, fills.value(1), "5px");
-    rule(".dateType ", blog.dateStyleString, fills.value(2), "5px");
+    // A slot's text is a fill only where the palette reads it as one.
+    const auto fill = [&blog](int slot) { return readFillColor(blog.fontBgColor.value(slot)); };
+    rule(".linkType ", blog.linkStyleString, fill(4), "5px");
+    rule(".mastType ", blog.mastStyleString, fill(0), "7px");
+    rule(".titleType ", blog.titleStyleString, fill(1), "5px");
+    rule(".dateType ", blog.dateStyleString, fill(2), "5px");
     const RgbColor white {255, 255, 255};
-    rule(".bodyType ", blog.bodyStyleString, blog.thebgColor == white ? QString() : colorText(blog.thebgColor),
-         "5px");
-    rule(".subtopicType ", blog.smallStyleString, fills.value(3), "3px");
+    rule(".bodyType ", blog.bodyStyleString,
+         blog.thebgColor == white ? std::nullopt : std::optional<RgbColor>(blog.thebgColor), "5px");
+    rule(".subtopicType ", blog.smallStyleString, fill(3), "3px");
     if (kind == Kind::Entry)
         out.line(".sidebarType ", pageStyle(blog.sidebarStyleString));
     out.line("</style>");
@@ -402,10 +404,10 @@ QByteArray SitePages::feed()
 void SitePages::feed(QByteArray &page)
 {
     const BlogDocument &blog = m_site.blog;
+    // Every address of the feed is a whole URL: blanks too are encoded.
     const QString site = webAddress(blog.domainpath);
-    const QString frontPage = site + addressName(frontPageName(), Blanks::Keep);
-    const QString folder = site + addressName(m_filesFolder, Blanks::Keep) + u'/';
-    const QString pictureFolder = site + addressName(m_filesFolder, Blanks::Encode) + u'/';
+    const QString frontPage = site + addressName(frontPageName(), Blanks::Encode);
+    const QString folder = site + addressName(m_filesFolder, Blanks::Encode) + u'/';
     const QString name = xmlText(m_site.selectedBlog);
 
     page.resize(0);
@@ -413,11 +415,11 @@ void SitePages::feed(QByteArray &page)
     out.line("<?xml version=\"1.0\" encoding=\"UTF-8\"?>").line("<rss version=\"2.0\">").line("<channel>");
     out.line("<title>", name, "</title>").line("<link>", xmlText(frontPage), "</link>");
     out.line("<description></description>").line("<generator>Nuvari 1.1.5</generator>");
-    // A feed image must have its address: without a masthead there is no image at all.
-    const QFileInfo masthead(blog.blogmasthead);
-    if (!blog.blogmasthead.isEmpty() && masthead.exists()) {
+    // A feed image must have its address: without a masthead there is no image at all. The feed names
+    // only pictures the run copies beside the pages.
+    if (usableMedia(blog.blogmasthead) && QFileInfo::exists(blog.blogmasthead)) {
         out.line("<image>")
-            .line("<url>", xmlText(pictureFolder + addressName(masthead.fileName(), Blanks::Encode)), "</url>")
+            .line("<url>", xmlText(folder + addressName(placed(blog.blogmasthead), Blanks::Encode)), "</url>")
             .line("<title>", name, "</title>")
             .line("<link>", xmlText(frontPage), "</link>")
             .line("</image>");
@@ -431,12 +433,15 @@ void SitePages::feed(QByteArray &page)
         // The description is HTML as text: its addresses are escaped for the HTML, then all of it for XML.
         out << "<description>&lt;a href=\"" << xmlText(attributeText(address)) << "\"&gt;";
         const QString picture = row.value(2);
-        if (usableMedia(picture)) {
-            const QString source = pictureFolder + addressName(QFileInfo(picture).fileName(), Blanks::Keep);
+        const bool pictured = usableMedia(picture);
+        if (pictured) {
+            const QString source = folder + addressName(placed(picture), Blanks::Encode);
             out << "&lt;img src=\"" << xmlText(attributeText(source))
-                << "\" style=float:left; padding-right:10px; padding-bottom:10px;&gt;&lt;/a&gt;";
+                << "\" style=\"float:left; padding-right:10px; padding-bottom:10px;\"&gt;&lt;/a&gt;";
         }
-        out.line(xmlText(excerpt(row.value(3), blog.articleLength)), "</description>");
+        out << xmlText(excerpt(row.value(3), blog.articleLength));
+        // Without a picture the anchor holds the excerpt, and ends with it.
+        out.line(pictured ? "" : "&lt;/a&gt;", "</description>");
         out.line("</item>");
         platform::backgroundTask();
     }

@@ -7,6 +7,7 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -32,18 +33,25 @@ QString fitted(const QString &name, const QString &ending)
     return name.left(end) + ending;
 }
 
+// Where a text begins and ends without the blanks at its ends.
+std::pair<qsizetype, qsizetype> betweenEndBlanks(QStringView text)
+{
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text.at(first) == u' ')
+        ++first;
+    while (last > first && text.at(last - 1) == u' ')
+        --last;
+    return {first, last};
+}
+
 QString safeName(const QString &title)
 {
     QString name;
     name.reserve(title.size());
     for (const QChar c : title)
         name += (c == u'/' || isControl(c.unicode())) ? QChar(u'-') : c;
-    qsizetype first = 0;
-    qsizetype last = name.size();
-    while (first < last && name.at(first) == u' ')
-        ++first;
-    while (last > first && name.at(last - 1) == u' ')
-        --last;
+    const auto [first, last] = betweenEndBlanks(name);
     name = name.mid(first, last - first);
     if (name.isEmpty() || name.startsWith(u'.'))
         name.prepend(u'_');
@@ -247,36 +255,34 @@ QString attributeText(const QString &text)
 
 QString addressName(const QString &name, Blanks blanks)
 {
-    const auto encoded = [blanks](QChar c) {
-        switch (c.unicode()) {
-        case u'\'':
-        case u'"':
-        case u'#':
-        case u'?':
-        case u'%':
-        case u'&':
-        case u'<':
-        case u'>':
-        case 0x7f:
-            return true;
-        case u' ':
-            return blanks == Blanks::Encode;
-        default:
-            return c.unicode() < 0x20;
-        }
+    // A browser drops blanks at an address's ends, so there they are always encoded.
+    const auto [first, last] = betweenEndBlanks(name);
+    const auto encoded = [&](qsizetype i) {
+        const char16_t c = name.at(i).unicode();
+        if (c == u' ')
+            return blanks == Blanks::Encode || i < first || i >= last;
+        // Beyond ASCII every character goes as it is: the page is UTF-8, and so is the address a browser makes.
+        if (c >= 0x80 || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9'))
+            return false;
+        // What a path may hold and no browser reads as anything else; "&" and "'" are left out for the markup.
+        return !QStringView(u"-._~!$()*+,;=@").contains(QChar(c));
     };
-    if (std::none_of(name.cbegin(), name.cend(), encoded))
+    qsizetype i = 0;
+    while (i < name.size() && !encoded(i))
+        ++i;
+    if (i == name.size())
         return name;
-    QString out;
-    out.reserve(name.size());
-    for (const QChar c : name) {
-        if (encoded(c)) {
+    QString out = name.left(i);
+    out.reserve(name.size() + 8);
+    for (; i < name.size(); ++i) {
+        if (encoded(i)) {
             static const char16_t hex[] = u"0123456789ABCDEF";
+            const char16_t c = name.at(i).unicode();
             out += u'%';
-            out += QChar(hex[c.unicode() >> 4]);
-            out += QChar(hex[c.unicode() & 0xf]);
+            out += QChar(hex[c >> 4]);
+            out += QChar(hex[c & 0xf]);
         } else {
-            out += c;
+            out += name.at(i);
         }
     }
     return out;
@@ -307,9 +313,12 @@ QString excerpt(const QString &body, int length)
 
 QString pageStyle(const QString &styleString)
 {
-    static const QRegularExpression bareSize(QStringLiteral(R"((font\s*:\s*\S+\s+)(\d+(?:\.\d+)?)(?=[\s;}]))"));
+    static const QRegularExpression bareSize(
+        QStringLiteral(R"((font\s*:\s*\S+\s+)(\d+(?:\.\d+)?|\.\d+)(?=[\s;}]))"));
     QString style = styleString;
-    return style.replace(bareSize, QStringLiteral("\\1\\2px"));
+    style.replace(bareSize, QStringLiteral("\\1\\2px"));
+    // No text of the blog may end the style element: "<" goes as the escape that CSS reads as "<".
+    return style.replace(u'<', QStringLiteral("\\3c "));
 }
 
 QString xmlText(const QString &text)

@@ -40,9 +40,11 @@ QString htmlText(const QString &text);
 // character references, nothing else changed.
 QString attributeText(const QString &text);
 
-// A file name inside an address: the characters that would end, redirect or
-// be read as markup in it ("'", "\"", "#", "?", "%", "&", "<", ">", control
-// characters) percent-encoded, and the blank too when `blanks` says so.
+// A file name inside an address, read by every browser as that name: each
+// ASCII character a path segment may not hold as it stands, or that would end,
+// redirect or be read as markup or a scheme in it ("'", "\"", "#", "?", "%",
+// "&", "<", ">", ":", "\\", control characters …) percent-encoded. Blanks are
+// encoded at the name's ends, and everywhere when `blanks` says so.
 enum class Blanks { Keep, Encode };
 QString addressName(const QString &name, Blanks blanks);
 
@@ -56,7 +58,9 @@ bool isRelativeAddress(QStringView url);
 QString excerpt(const QString &body, int length);
 
 // A style string as the page's style sheet writes it: a font size that is a
-// bare number gets "px", which browsers need to keep the font at all.
+// bare number gets "px", which browsers need to keep the font at all, and
+// every "<" becomes the CSS escape \3c (with its blank), so that no text can
+// end the style element.
 QString pageStyle(const QString &styleString);
 
 // ---- the feed ----

@@ -2,7 +2,9 @@
 #include "publish/pages.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
@@ -249,7 +251,7 @@ TEST_F(SmallBlog, feedAnnouncesEveryEntryWithAbsoluteAddresses)
 <link>http://www.example.com/Travel.blog_files/Rome.html</link>
 <guid>http://www.example.com/Travel.blog_files/Rome.html</guid>
 <pubDate>Sun, 5 Oct 2008 00:00:00 GMT</pubDate>
-<description>&lt;a href="http://www.example.com/Travel.blog_files/Rome.html"&gt;&lt;img src="http://www.example.com/Travel.blog_files/pic one.jpg" style=float:left; padding-right:10px; padding-bottom:10px;&gt;&lt;/a&gt;Day one&lt;br&gt;
+<description>&lt;a href="http://www.example.com/Travel.blog_files/Rome.html"&gt;&lt;img src="http://www.example.com/Travel.blog_files/pic%20one.jpg" style="float:left; padding-right:10px; padding-bottom:10px;"&gt;&lt;/a&gt;Day one&lt;br&gt;
 </description>
 </item>
 <item>
@@ -257,7 +259,7 @@ TEST_F(SmallBlog, feedAnnouncesEveryEntryWithAbsoluteAddresses)
 <link>http://www.example.com/Travel.blog_files/Big%20%3CTrip%3E.html</link>
 <guid>http://www.example.com/Travel.blog_files/Big%20%3CTrip%3E.html</guid>
 <pubDate>no date</pubDate>
-<description>&lt;a href="http://www.example.com/Travel.blog_files/Big%20%3CTrip%3E.html"&gt;Paris &amp;amp; </description>
+<description>&lt;a href="http://www.example.com/Travel.blog_files/Big%20%3CTrip%3E.html"&gt;Paris &amp;amp; &lt;/a&gt;</description>
 </item>
 </channel>
 </rss>)");
@@ -339,6 +341,52 @@ TEST_F(SmallBlog, styleSheetCarriesTheFillsAndThePageColour)
     EXPECT_TRUE(lineStarting(front, ".sidebarType").isEmpty());
     EXPECT_EQ(lineStarting(pages.entryPage(0), ".sidebarType"),
               QByteArray(".sidebarType {font: normal 13px sans-serif; color:RGB(128,128,128); text-align:left}"));
+}
+
+TEST_F(SmallBlog, styleSheetWritesOnlyWhatReadsAsAFill)
+{
+    struct Case {
+        const char *fill;
+        const char *mastRule;
+    };
+    const Case cases[] = {
+        {"10,20,30", ".mastType {font: normal 36px sans-serif; color:RGB(128,128,128); text-align:left; "
+                     "background:RGB(10,20,30); padding:7px}"},
+        {"1,2", ".mastType {font: normal 36px sans-serif; color:RGB(128,128,128); text-align:left}"},
+        {"1,2,3,4", ".mastType {font: normal 36px sans-serif; color:RGB(128,128,128); text-align:left}"},
+        {"0,0,0); x:y", ".mastType {font: normal 36px sans-serif; color:RGB(128,128,128); text-align:left}"},
+        {"</style><script>alert(1)</script>",
+         ".mastType {font: normal 36px sans-serif; color:RGB(128,128,128); text-align:left}"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.fill);
+        site.blog.fontBgColor[0] = QString::fromUtf8(c.fill);
+        SitePages pages(site, nullptr, fakeMovie);
+        EXPECT_EQ(lineStarting(pages.frontPage(), ".mastType "), QByteArray(c.mastRule));
+    }
+}
+
+TEST_F(SmallBlog, noTextOfTheBlogEndsTheStyleElement)
+{
+    const QString hostile = QStringLiteral("</style><script>alert(1)</script>");
+    const QString style = QStringLiteral("{font: bold 12 serif; color:RGB(1,2,3)") + hostile + u'}';
+    for (QString *text : {&site.blog.linkStyleString, &site.blog.mastStyleString, &site.blog.titleStyleString,
+                          &site.blog.dateStyleString, &site.blog.bodyStyleString, &site.blog.smallStyleString,
+                          &site.blog.sidebarStyleString})
+        *text = style;
+    site.blog.linkColorString = QStringLiteral("{color:RGB(1,2,3)") + hostile + u'}';
+    for (QString &fill : site.blog.fontBgColor)
+        fill = hostile;
+    SitePages pages(site, nullptr, fakeMovie);
+    for (const QByteArray &page : {pages.frontPage(), pages.entryPage(0), pages.archivePage()}) {
+        const qsizetype start = page.indexOf("<style>\r") + 8;
+        const qsizetype end = page.indexOf("</style>");
+        ASSERT_GT(end, start);
+        EXPECT_FALSE(page.sliced(start, end - start).contains('<')) << page.sliced(start, end - start).constData();
+        EXPECT_EQ(page.count("</style"), 1);
+        EXPECT_FALSE(page.contains("<script>"));
+        EXPECT_TRUE(page.contains("color:RGB(1,2,3)\\3c /style>\\3c script>alert(1)\\3c /script>}"));
+    }
 }
 
 TEST_F(SmallBlog, picturesAndMoviesShowOnlyWhereTheirPathIsUsable)
@@ -471,9 +519,85 @@ TEST_F(SmallBlog, feedReadsBackAsTheTextAndHtmlOfTheBlog)
     EXPECT_TRUE(descriptions.at(1).endsWith(QStringLiteral("></a><b>Salt & vinegar</b> &amp; more")))
         << descriptions.at(1).toStdString();
     EXPECT_TRUE(descriptions.at(1).startsWith(
-        QStringLiteral("<a href=\"http://www.a&amp;b.org/Tom %26 Jerry%27s %3Cblog%3E_files/Fish%20%26%20%3CChips%3E-.html\">")))
+        QStringLiteral("<a href=\"http://www.a&amp;b.org/Tom%20%26%20Jerry%27s%20%3Cblog%3E_files/Fish%20%26%20%3CChips%3E-.html\">")))
         << descriptions.at(1).toStdString();
     EXPECT_EQ(dates, (QStringList {QStringLiteral("Sun, 5 Oct 2008 00:00:00 <Z>"), QStringLiteral("soon & later")}));
+}
+
+namespace {
+
+// What is wrong with a piece of HTML as a feed reader gets it: an attribute
+// without quotes, an anchor closed that is not open or left open.
+QStringList htmlFaults(const QString &html)
+{
+    static const QRegularExpression tag(QStringLiteral(R"(<(/?)([A-Za-z][A-Za-z0-9]*)((?:[^>"']|"[^"]*"|'[^']*')*)>)"));
+    static const QRegularExpression quoted(QStringLiteral(R"(\s+[A-Za-z-]+\s*=\s*(?:"[^"]*"|'[^']*'))"));
+    QStringList faults;
+    int anchors = 0;
+    for (const QRegularExpressionMatch &m : tag.globalMatch(html)) {
+        if (!QString(m.captured(3)).remove(quoted).trimmed().remove(u'/').isEmpty())
+            faults << QStringLiteral("unquoted: ") + m.captured(0);
+        if (m.captured(2).compare(QLatin1String("a"), Qt::CaseInsensitive) == 0)
+            anchors += m.captured(1).isEmpty() ? 1 : -1;
+        if (anchors < 0)
+            faults << QStringLiteral("closes no anchor: ") + m.captured(0);
+    }
+    if (anchors > 0)
+        faults << QStringLiteral("anchor left open");
+    return faults;
+}
+
+// Whether a text is a whole URL as it stands.
+bool isWholeUrl(const QString &address)
+{
+    const QUrl url(address, QUrl::StrictMode);
+    return url.isValid() && !url.isRelative() && !address.contains(u' ');
+}
+
+} // namespace
+
+TEST_F(SmallBlog, feedDescriptionsAreSoundHtmlAndEveryAddressIsAWholeUrl)
+{
+    site.selectedBlog = QStringLiteral("My Travel: 2.blog");
+    site.blog.rows[0][0] = QStringLiteral("Rome by night");
+    site.blog.rows[1][2] = QString(); // the second has no picture
+    site.blog.rows.append({QStringLiteral("Notes a\\b"), {}, media.filePath(QStringLiteral("pic one.jpg")),
+                           QStringLiteral("<a href='x.html'>a link</a> and more"), {}, {}});
+    site.blog.articleLength = 100;
+    SitePages pages(site, nullptr, fakeMovie);
+
+    QXmlStreamReader feed(pages.feed());
+    int descriptions = 0;
+    int addresses = 0;
+    static const QRegularExpression address(QStringLiteral(R"re((?:href|src)="([^"]*)")re"));
+    while (!feed.atEnd()) {
+        feed.readNext();
+        if (!feed.isStartElement())
+            continue;
+        if (feed.name() == QLatin1String("link") || feed.name() == QLatin1String("guid")
+            || feed.name() == QLatin1String("url")) {
+            const QString text = feed.readElementText();
+            EXPECT_TRUE(isWholeUrl(text)) << text.toStdString();
+            ++addresses;
+        } else if (feed.name() == QLatin1String("description")) {
+            const QString html = feed.readElementText();
+            if (html.isEmpty())
+                continue; // the channel's
+            ++descriptions;
+            EXPECT_EQ(htmlFaults(html), QStringList()) << html.toStdString();
+            for (const QRegularExpressionMatch &m : address.globalMatch(html)) {
+                // The addresses of the feed's own markup; the body's links are the writer's.
+                const QString url = m.captured(1).replace(QLatin1String("&amp;"), QLatin1String("&"));
+                if (url.startsWith(QLatin1String("http://www.example.com/"))) {
+                    EXPECT_TRUE(isWholeUrl(url)) << url.toStdString();
+                    ++addresses;
+                }
+            }
+        }
+    }
+    ASSERT_FALSE(feed.hasError()) << feed.errorString().toStdString();
+    EXPECT_EQ(descriptions, 3);
+    EXPECT_EQ(addresses, 3 + 3 * 2 + 3 + 2); // channel and image, items' links and guids, anchors, pictures
 }
 
 TEST_F(SmallBlog, feedLeavesOutTheImageWithoutAMasthead)

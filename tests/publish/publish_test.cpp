@@ -1,4 +1,5 @@
 #include "publish/pages.h"
+#include "tests/support/browser_address.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -7,6 +8,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
@@ -39,6 +41,28 @@ QStringList filesUnder(const QString &folder)
         files << QDir(folder).relativeFilePath(it.next());
     files.sort();
     return files;
+}
+
+// The addresses of the pages under a folder that lead to no file the publish
+// wrote, read as a browser would; `checked` counts those looked at.
+QStringList addressesLeadingNowhere(const QString &folder, int *checked)
+{
+    static const QRegularExpression address(QStringLiteral(R"((?:href|src)=(['"])(.*?)\1)"));
+    QStringList nowhere;
+    QDirIterator it(folder, {QStringLiteral("*.html")}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString page = it.next();
+        const QUrl base = QUrl::fromLocalFile(page);
+        for (const QRegularExpressionMatch &m : address.globalMatch(QString::fromUtf8(contents(page)))) {
+            const QString target = m.captured(2);
+            if (target.startsWith(QLatin1String("http://")) || target.endsWith(QLatin1String("../")) || target.isEmpty())
+                continue;
+            if (!QFileInfo(browserResolved(base, target).toLocalFile()).isFile())
+                nowhere << page + QStringLiteral(" -> ") + target;
+            ++*checked;
+        }
+    }
+    return nowhere;
 }
 
 class Publishing : public ::testing::Test {
@@ -171,20 +195,61 @@ TEST_F(Publishing, hostileTitlesStayInsideTheFolderAndEveryLinkFindsItsPage)
     EXPECT_EQ(pages.size(), site.blog.rows.size() + 1);
 
     // Every address a page names leads to a file the publish wrote, as a browser would resolve it.
-    static const QRegularExpression address(QStringLiteral(R"((?:href|src)=(['"])(.*?)\1)"));
-    QStringList checked;
-    QDirIterator it(out.path(), {QStringLiteral("*.html")}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString page = it.next();
-        const QUrl base = QUrl::fromLocalFile(page);
-        for (const QRegularExpressionMatch &m : address.globalMatch(QString::fromUtf8(contents(page)))) {
-            const QString target = m.captured(2);
-            if (target.startsWith(QLatin1String("http://")) || target.endsWith(QLatin1String("../")) || target.isEmpty())
-                continue;
-            const QString resolved = base.resolved(QUrl(target)).toLocalFile();
-            EXPECT_TRUE(QFileInfo(resolved).isFile()) << page.toStdString() << " -> " << target.toStdString();
-            checked << target;
+    int checked = 0;
+    EXPECT_EQ(addressesLeadingNowhere(out.path(), &checked), QStringList());
+    EXPECT_GT(checked, 3 * site.blog.rows.size());
+}
+
+TEST_F(Publishing, namesABrowserWouldReadAsSchemesOrFoldersStillLeadToTheirFiles)
+{
+    site.selectedBlog = QStringLiteral("Day: 1.blog");
+    site.useSidebar = true;
+    touch(media.filePath(QStringLiteral("photo.png ")));
+    touch(media.filePath(QStringLiteral(" clip\\1:2.mov")));
+    touch(media.filePath(QStringLiteral("mast: top.jpg")));
+    site.blog.blogmasthead = media.filePath(QStringLiteral("mast: top.jpg"));
+    site.blog.rows = {
+        {QStringLiteral("Update: new photos"), {}, media.filePath(QStringLiteral("photo.png ")), QStringLiteral("a"), {}, {}},
+        {QStringLiteral("Notes a\\b"), {}, {}, QStringLiteral("b"), media.filePath(QStringLiteral("mast: top.jpg")),
+         media.filePath(QStringLiteral(" clip\\1:2.mov"))},
+        {QStringLiteral("mailto:me"), {}, media.filePath(QStringLiteral("photo.png ")), QStringLiteral("c"), {}, {}},
+    };
+    const PublishOutcome outcome = publish();
+    ASSERT_TRUE(outcome.complete());
+    EXPECT_TRUE(outcome.mediaProblems.isEmpty());
+    int checked = 0;
+    EXPECT_EQ(addressesLeadingNowhere(out.path(), &checked), QStringList());
+    EXPECT_GT(checked, 20);
+}
+
+TEST_F(Publishing, everyPictureTheFeedNamesIsInTheFilesFolder)
+{
+    // The second entry is not on the front page, and its page shows its movie, not its picture.
+    site.blog.articleCount = 1;
+    touch(media.filePath(QStringLiteral("pic two.jpg")));
+    touch(media.filePath(QStringLiteral("clip.mov")));
+    site.blog.rows[1][2] = media.filePath(QStringLiteral("pic two.jpg"));
+    site.blog.rows[1][5] = media.filePath(QStringLiteral("clip.mov"));
+    ASSERT_TRUE(publish().complete());
+
+    static const QRegularExpression picture(QStringLiteral(R"re(<img src="([^"]*)")re"));
+    QXmlStreamReader feed(contents(files("rss.xml")));
+    QStringList named;
+    while (!feed.atEnd()) {
+        feed.readNext();
+        if (feed.isStartElement() && feed.name() == QLatin1String("url"))
+            named << feed.readElementText();
+        else if (feed.isStartElement() && feed.name() == QLatin1String("description")) {
+            for (const QRegularExpressionMatch &m : picture.globalMatch(feed.readElementText()))
+                named << m.captured(1);
         }
     }
-    EXPECT_GT(checked.size(), 3 * site.blog.rows.size());
+    ASSERT_FALSE(feed.hasError());
+    ASSERT_EQ(named.size(), 3); // the masthead and two entries' pictures
+    const QUrl site(QStringLiteral("http://www.example.com/"));
+    for (const QString &address : named) {
+        const QString path = site.resolved(QUrl(address, QUrl::StrictMode)).path(QUrl::FullyDecoded);
+        EXPECT_TRUE(QFileInfo(out.path() + path).isFile()) << address.toStdString();
+        EXPECT_TRUE(path.startsWith(QLatin1String("/Travel.blog_files/"))) << address.toStdString();
+    }
 }

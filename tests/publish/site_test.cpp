@@ -1,4 +1,7 @@
 #include "publish/site.h"
+#include "tests/support/browser_address.h"
+
+#include <QRandomGenerator>
 
 #include <gtest/gtest.h>
 
@@ -65,13 +68,80 @@ TEST(EntryPageNames, cutALongTitleAtACharacterToFitAFileName)
     EXPECT_EQ(names.at(1), QString(123, QChar(u'\u00e9')) + QStringLiteral(" (2).html"));
 }
 
-TEST(Addresses, encodeOnlyWhatWouldEndOrRedirectTheAddress)
+TEST(Addresses, encodeWhatABrowserWouldReadAsSomethingElse)
 {
-    EXPECT_EQ(addressName(QStringLiteral("Don't \"panic\" #1?&<>%.html"), Blanks::Keep),
-              QStringLiteral("Don%27t %22panic%22 %231%3F%26%3C%3E%25.html"));
-    EXPECT_EQ(addressName(QStringLiteral("a b\u00e9\x01.jpg"), Blanks::Encode), QStringLiteral("a%20b\u00e9%01.jpg"));
+    struct Case {
+        const char *name;
+        Blanks blanks;
+        const char *address;
+    };
+    const Case cases[] = {
+        {"Don't \"panic\" #1?&<>%.html", Blanks::Keep, "Don%27t %22panic%22 %231%3F%26%3C%3E%25.html"},
+        {"a b\u00e9\x01.jpg", Blanks::Encode, "a%20b\u00e9%01.jpg"},
+        {"Update: new photos.html", Blanks::Keep, "Update%3A new photos.html"},
+        {":) Happy day.html", Blanks::Keep, "%3A) Happy day.html"},
+        {"Notes a\\b.html", Blanks::Keep, "Notes a%5Cb.html"},
+        {"photo.png ", Blanks::Keep, "photo.png%20"},
+        {"  two  ends  ", Blanks::Keep, "%20%20two  ends%20%20"},
+        {"   ", Blanks::Keep, "%20%20%20"},
+        {"  two  ends  ", Blanks::Encode, "%20%20two%20%20ends%20%20"},
+        {"tab\tend\x7f", Blanks::Keep, "tab%09end%7F"},
+        {"[a]{b}|c^d`e", Blanks::Keep, "%5Ba%5D%7Bb%7D%7Cc%5Ed%60e"},
+        {"a-b_c.d~e!f$g(h)i*j+k,l;m=n@o.jpg", Blanks::Encode, "a-b_c.d~e!f$g(h)i*j+k,l;m=n@o.jpg"},
+        {"Caf\u00e9 \u2615\U0001F600.jpg", Blanks::Keep, "Caf\u00e9 \u2615\U0001F600.jpg"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(addressName(QString::fromUtf8(c.name), c.blanks), QString::fromUtf8(c.address));
+    }
     EXPECT_EQ(attributeText(QStringLiteral("a?b=1&c='x'\"<>")), QStringLiteral("a?b=1&amp;c=&#39;x&#39;&quot;&lt;&gt;"));
     EXPECT_EQ(htmlText(QStringLiteral("Tom & \"Jerry\" <3")), QStringLiteral("Tom &amp; \"Jerry\" &lt;3"));
+}
+
+TEST(Addresses, everyNameIsReadBackAsItselfByABrowser)
+{
+    // Names drawn from the characters that have a meaning in an address, blanks at the ends
+    // included; a browser reading the encoded name beside its page must find the file of that name.
+    const QStringList pieces = {QStringLiteral(":"),  QStringLiteral("\\"), QStringLiteral(" "), QStringLiteral("#"),
+                                QStringLiteral("?"),  QStringLiteral("%"),  QStringLiteral("'"), QStringLiteral("\""),
+                                QStringLiteral("&"),  QStringLiteral("<"),  QStringLiteral("2F"), QStringLiteral("a"),
+                                QStringLiteral("Z"),  QStringLiteral("."),  QStringLiteral("\t"), QStringLiteral("@"),
+                                QStringLiteral("\u00e9"), QStringLiteral("\u2615"), QStringLiteral("\U0001F600"),
+                                QStringLiteral("http:"), QStringLiteral("//")};
+    const QUrl base(QStringLiteral("http://h/f/"));
+    QRandomGenerator random(20);
+    for (int n = 0; n < 3000; ++n) {
+        QString name;
+        for (int length = 1 + random.bounded(8); length > 0; --length)
+            name += pieces.at(random.bounded(int(pieces.size())));
+        name.remove(u'/'); // a file name holds none
+        if (name.isEmpty() || name == u"." || name == u"..")
+            continue;
+        const QString folder = QStringLiteral("Day: 1.blog_files");
+        for (const Blanks blanks : {Blanks::Keep, Blanks::Encode}) {
+            const QString address = addressName(name, blanks);
+            SCOPED_TRACE(name.toStdString() + " -> " + address.toStdString());
+            // What a browser does before it resolves anything: none of it may touch the name.
+            EXPECT_FALSE(address.contains(u'\\'));
+            EXPECT_FALSE(address.contains(u':'));
+            EXPECT_GT(address.front().unicode(), 0x20);
+            EXPECT_GT(address.back().unicode(), 0x20);
+            if (blanks == Blanks::Encode) {
+                EXPECT_FALSE(address.contains(u' '));
+                EXPECT_TRUE(QUrl(address, QUrl::StrictMode).isValid());
+            }
+            for (const QString &relative : {address, addressName(folder, blanks) + u'/' + address}) {
+                const QUrl url = browserResolved(base, relative);
+                ASSERT_TRUE(url.isValid());
+                EXPECT_EQ(url.scheme(), QStringLiteral("http"));
+                EXPECT_EQ(url.host(), QStringLiteral("h"));
+                EXPECT_FALSE(url.hasQuery());
+                EXPECT_FALSE(url.hasFragment());
+                const QString expected = relative == address ? name : folder + u'/' + name;
+                EXPECT_EQ(url.path(QUrl::FullyDecoded), QStringLiteral("/f/") + expected);
+            }
+        }
+    }
 }
 
 TEST(Addresses, relativeAreThoseWithoutSchemeOrRoot)
@@ -124,14 +194,28 @@ TEST(Excerpt, countsCharactersNotUtf16Units)
     EXPECT_EQ(excerpt(QStringLiteral("caf\u00e9s"), 4), QStringLiteral("caf\u00e9"));
 }
 
-TEST(PageStyle, givesABareFontSizeItsUnit)
+TEST(PageStyle, givesABareFontSizeItsUnitAndCannotEndTheStyleElement)
 {
-    EXPECT_EQ(pageStyle(QStringLiteral("{font: bold 36 serif; color:RGB(1,2,3); text-align:left}")),
-              QStringLiteral("{font: bold 36px serif; color:RGB(1,2,3); text-align:left}"));
-    EXPECT_EQ(pageStyle(QStringLiteral("{font: italic 12.5 cursive; color:RGB(1,2,3)}")),
-              QStringLiteral("{font: italic 12.5px cursive; color:RGB(1,2,3)}"));
-    for (const char *kept : {"{font: bold 36px serif}", "{color:RGB(128,128,128)}", "{font: bold large serif}"})
-        EXPECT_EQ(pageStyle(QString::fromLatin1(kept)), QString::fromLatin1(kept));
+    struct Case {
+        const char *style;
+        const char *written;
+    };
+    const Case cases[] = {
+        {"{font: bold 36 serif; color:RGB(1,2,3); text-align:left}",
+         "{font: bold 36px serif; color:RGB(1,2,3); text-align:left}"},
+        {"{font: italic 12.5 cursive; color:RGB(1,2,3)}", "{font: italic 12.5px cursive; color:RGB(1,2,3)}"},
+        {"{font: normal .5 serif; color:RGB(1,2,3)}", "{font: normal .5px serif; color:RGB(1,2,3)}"},
+        {"{font: bold 36px serif}", "{font: bold 36px serif}"},
+        {"{color:RGB(128,128,128)}", "{color:RGB(128,128,128)}"},
+        {"{font: bold large serif}", "{font: bold large serif}"},
+        {"{font: bold 12 </style><script>alert(1)</script>}",
+         "{font: bold 12px \\3c /style>\\3c script>alert(1)\\3c /script>}"},
+        {"{color:RGB(1,2,3)<!--}", "{color:RGB(1,2,3)\\3c !--}"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.style);
+        EXPECT_EQ(pageStyle(QString::fromUtf8(c.style)), QString::fromUtf8(c.written));
+    }
 }
 
 TEST(XmlText, escapesMarkupAndLeavesOutWhatXmlCannotCarry)
