@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QVarLengthArray>
 
+#include "platform/files.h"
+
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -135,7 +137,7 @@ bool usableMedia(const QString &path)
 bool copyIfNewer(const QString &source, const QString &folder, QString *why)
 {
     const QByteArray from = QFile::encodeName(source);
-    const QByteArray to = QFile::encodeName(folder + u'/' + QFileInfo(source).fileName());
+    const QByteArray to = QFile::encodeName(platform::pathInFolder(folder, QFileInfo(source).fileName()));
     struct stat sourceStat {};
     struct stat copyStat {};
     if (::stat(from.constData(), &sourceStat) != 0) {

@@ -160,31 +160,55 @@ TEST_F(Publishing, hostileTitlesStayInsideTheFolderAndEveryLinkFindsItsPage)
     site.useSidebar = true;
     site.blog.rows.clear();
     for (const char *title : {"../x", "/tmp/x", "a/b", "", ".hidden", "Day", "Day", "Don't panic", "C# tips",
-                              "50% off", " padded ", "Travel.blog_archive", "x?y=1&z", "<script>"})
+                              "50% off", " padded ", "Travel.blog_archive", "x?y=1&z", "<script>", ":) Happy day",
+                              ":", "::x"})
         site.blog.rows.append({QString::fromUtf8(title), {}, {}, QStringLiteral("body"), {}, {}});
-    ASSERT_TRUE(publish().complete());
+    // Pictures whose names Qt would take for its resources, copied beside the pages.
+    const QString picture = media.path() + QStringLiteral("/:pic.jpg");
+    const QString masthead = media.path() + QStringLiteral("/:mast.jpg");
+    touch(picture);
+    touch(masthead);
+    site.blog.blogmasthead = masthead;
+    site.blog.rows.append({QStringLiteral("Colons"), {}, picture, QStringLiteral("body"), masthead, {}});
 
-    // Nothing but the front page and the files folder in the chosen folder, and one page an entry.
-    EXPECT_EQ(QDir(out.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-              (QStringList {QStringLiteral("Travel.blog.html"), QStringLiteral("Travel.blog_files")}));
-    const QStringList pages = QDir(out.filePath(QStringLiteral("Travel.blog_files"))).entryList({QStringLiteral("*.html")}, QDir::Files | QDir::Hidden);
-    EXPECT_EQ(pages.size(), site.blog.rows.size() + 1);
+    // The document's name makes the front page's, the archive page's and the files folder's.
+    for (const char *document : {"Travel.blog", ":Colon.blog"}) {
+        SCOPED_TRACE(document);
+        site.selectedBlog = QString::fromUtf8(document);
+        QTemporaryDir into;
+        const PublishOutcome outcome = publishSite(site, into.path(), noMovie);
+        ASSERT_TRUE(outcome.complete()) << outcome.failedFile.toStdString();
+        EXPECT_TRUE(outcome.mediaProblems.isEmpty());
+        const QString filesFolder = site.selectedBlog + QStringLiteral("_files");
+        EXPECT_EQ(outcome.frontPage, into.path() + u'/' + site.selectedBlog + QStringLiteral(".html"));
 
-    // Every address a page names leads to a file the publish wrote, as a browser would resolve it.
-    static const QRegularExpression address(QStringLiteral(R"((?:href|src)=(['"])(.*?)\1)"));
-    QStringList checked;
-    QDirIterator it(out.path(), {QStringLiteral("*.html")}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString page = it.next();
-        const QUrl base = QUrl::fromLocalFile(page);
-        for (const QRegularExpressionMatch &m : address.globalMatch(QString::fromUtf8(contents(page)))) {
-            const QString target = m.captured(2);
-            if (target.startsWith(QLatin1String("http://")) || target.endsWith(QLatin1String("../")) || target.isEmpty())
-                continue;
-            const QString resolved = base.resolved(QUrl(target)).toLocalFile();
-            EXPECT_TRUE(QFileInfo(resolved).isFile()) << page.toStdString() << " -> " << target.toStdString();
-            checked << target;
+        // Nothing but the front page and the files folder in the chosen folder, and one page an entry.
+        EXPECT_EQ(QDir(into.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  (QStringList {site.selectedBlog + QStringLiteral(".html"), filesFolder}));
+        const QDir files(into.path() + u'/' + filesFolder);
+        EXPECT_EQ(files.entryList({QStringLiteral("*.html")}, QDir::Files | QDir::Hidden).size(),
+                  site.blog.rows.size() + 1);
+        EXPECT_TRUE(files.entryList(QDir::Files | QDir::Hidden).contains(QStringLiteral(":pic.jpg")));
+        EXPECT_TRUE(files.entryList(QDir::Files | QDir::Hidden).contains(QStringLiteral(":mast.jpg")));
+
+        // Every address a page names leads to a file the publish wrote, as a browser would resolve it.
+        static const QRegularExpression address(QStringLiteral(R"((?:href|src)=(['"])(.*?)\1)"));
+        QStringList checked;
+        QDirIterator it(into.path(), {QStringLiteral("*.html")}, QDir::Files | QDir::Hidden,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString page = it.next();
+            const QUrl base = QUrl::fromLocalFile(page);
+            for (const QRegularExpressionMatch &m : address.globalMatch(QString::fromUtf8(contents(page)))) {
+                const QString target = m.captured(2);
+                if (target.startsWith(QLatin1String("http://")) || target.endsWith(QLatin1String("../"))
+                    || target.isEmpty())
+                    continue;
+                const QString resolved = base.resolved(QUrl(target)).toLocalFile();
+                EXPECT_TRUE(QFileInfo(resolved).isFile()) << page.toStdString() << " -> " << target.toStdString();
+                checked << target;
+            }
         }
+        EXPECT_GT(checked.size(), 3 * site.blog.rows.size());
     }
-    EXPECT_GT(checked.size(), 3 * site.blog.rows.size());
 }

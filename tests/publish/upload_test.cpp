@@ -189,6 +189,7 @@ TEST(Upload, theFolderIsTheOnePublishingWroteBesideThePage)
         {"/site/a.b.html", "/site/a.b_files"},
         {"/site/.x.html", "/site/.x_files"},
         {"/site/Travel", "/site/Travel_files"},
+        {"/site/:Colon.blog.html", "/site/:Colon.blog_files"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(uploadFolderPath(QString::fromUtf8(c.page)), QString::fromUtf8(c.folder)) << c.page;
