@@ -455,6 +455,9 @@ PublishOutcome publishSite(const SiteBlog &site, const QString &publishFolder, c
         outcome.reason = QString::fromLocal8Bit(std::strerror(errno));
         return outcome;
     }
+    // What an earlier publish left behind when it was stopped part-way goes before anything is written.
+    removeStaleTemporaryFiles(publishFolder);
+    removeStaleTemporaryFiles(files);
 
     MediaCopier copier(files);
     SitePages pages(site, &copier, movieSize);
