@@ -1,10 +1,11 @@
 #include "app/ui/app.h"
 #include "app/ui/resourcepicture.h"
+#include "platform/files.h"
 #include "platform/heapahead.h"
 #include "platform/ui/handler.h"
 
 #include <QApplication>
-#include <QFileInfo>
+#include <QDir>
 #include <QIcon>
 #include <QPixmap>
 #include <QTimer>
@@ -51,7 +52,7 @@ int main(int argc, char *argv[])
     QTimer::singleShot(0, &application, [documents] {
         platform::guard("Open", [] { App::instance()->Event_Open(); });
         for (const QString &document : documents) {
-            const QString path = QFileInfo(document).absoluteFilePath();
+            const QString path = platform::absolutePath(document, QDir::currentPath());
             platform::guard("OpenDocument", [&] { App::instance()->Event_OpenDocument(path); });
         }
     });

@@ -5,14 +5,26 @@
 
 namespace platform {
 
-QString fileFromPath(const QString &path)
+QString pathInFolder(const QString &folder, const QString &name)
+{
+    const QString joined = folder.isEmpty() || folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
+    return joined.startsWith(u':') ? QStringLiteral("./") + joined : joined;
+}
+
+QString absolutePath(const QString &path, const QString &folder)
 {
     if (path.isEmpty())
         return {};
-    const QFileInfo info(path);
-    if (info.isDir())
+    // Cleaning keeps the leading "/", so the result is never taken for a resource.
+    return QDir::cleanPath(path.startsWith(u'/') ? path : pathInFolder(folder, path));
+}
+
+QString fileFromPath(const QString &path)
+{
+    const QString file = absolutePath(path, QDir::currentPath());
+    if (file.isEmpty() || QFileInfo(file).isDir())
         return {};
-    return QDir::cleanPath(info.absoluteFilePath());
+    return file;
 }
 
 bool fileExists(const QString &path)

@@ -7,6 +7,17 @@
 
 namespace platform {
 
+// Joins a name the user made (a page, a copy, a document) to a folder: the
+// result always names something inside that folder. Qt takes a relative
+// path beginning with ":" for one of the program's resources, so such a name
+// is never used on its own.
+QString pathInFolder(const QString &folder, const QString &name);
+
+// A path the user gave, made absolute and clean: one beginning with "/" as it
+// is, any other taken inside `folder`, an absolute path (a name beginning with
+// ":" as well).
+QString absolutePath(const QString &path, const QString &folder);
+
 // Paths are kept as absolute path texts; "" means no file.
 // An empty path, or one that names a folder, gives no file reference.
 QString fileFromPath(const QString &path);

@@ -3,6 +3,7 @@
 #include "platform/background.h"
 #include "platform/modules.h"
 #include "publish/ftptransfer.h"
+#include "publish/sitefiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -127,6 +128,9 @@ SendOutcome FtpConnection::sendContents(const QString &localFolder, const QStrin
         QDir::Name | QDir::DirsLast);
     for (const QFileInfo &entry : entries) {
         platform::backgroundTask();
+        // A publish's unfinished files are no part of the site.
+        if (!entry.isDir() && temporaryFileProcess(entry.fileName()))
+            continue;
         const QString shown = shownPath + u'/' + entry.fileName();
         SendOutcome outcome = entry.isDir()
             ? sendContents(entry.absoluteFilePath(), remoteFolderUrl + encoded(entry.fileName()) + u'/', shown)

@@ -5,6 +5,7 @@
 
 #include "platform/background.h"
 #include "platform/dates.h"
+#include "platform/files.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -453,18 +454,18 @@ void SitePages::feed(QByteArray &page)
 PublishOutcome publishSite(const SiteBlog &site, const QString &publishFolder, const MovieSizer &movieSize)
 {
     PublishOutcome outcome;
-    const QDir publish(publishFolder);
-    const QString filesName = site.selectedBlog + QStringLiteral("_files");
-    const QString files = publish.filePath(filesName);
+    const QString files = platform::pathInFolder(publishFolder, site.selectedBlog + QStringLiteral("_files"));
     if (::mkdir(QFile::encodeName(files).constData(), 0777) != 0 && !QFileInfo(files).isDir()) {
         outcome.failedFile = files;
         outcome.reason = QString::fromLocal8Bit(std::strerror(errno));
         return outcome;
     }
+    // What an earlier publish left behind when it was stopped part-way goes before anything is written.
+    removeStaleTemporaryFiles(publishFolder);
+    removeStaleTemporaryFiles(files);
 
     MediaCopier copier(files);
     SitePages pages(site, &copier, movieSize);
-    const QDir filesFolder(files);
     const auto write = [&outcome](const QString &path, const QList<QByteArrayView> &pieces) {
         QString why;
         if (writePage(path, pieces, &why))
@@ -482,21 +483,21 @@ PublishOutcome publishSite(const SiteBlog &site, const QString &publishFolder, c
     QByteArray page;
     QByteArray afterSidebar;
     pages.frontPage(page);
-    outcome.frontPage = publish.filePath(pages.frontPageName());
+    outcome.frontPage = platform::pathInFolder(publishFolder, pages.frontPageName());
     if (!write(outcome.frontPage, {page}))
         return finish();
     for (int r = 0; r < site.blog.rows.size(); ++r) {
         pages.entryPage(r, page, afterSidebar);
-        if (!write(filesFolder.filePath(pages.entryPageNames().at(r)), {page, pages.sidebar(), afterSidebar}))
+        if (!write(platform::pathInFolder(files, pages.entryPageNames().at(r)), {page, pages.sidebar(), afterSidebar}))
             return finish();
         platform::backgroundTask();
     }
     pages.archivePage(page);
-    if (!write(filesFolder.filePath(pages.archivePageName()), {page}))
+    if (!write(platform::pathInFolder(files, pages.archivePageName()), {page}))
         return finish();
     if (!site.blog.domainpath.isEmpty()) {
         pages.feed(page);
-        write(filesFolder.filePath(QStringLiteral("rss.xml")), {page});
+        write(platform::pathInFolder(files, QStringLiteral("rss.xml")), {page});
     }
     return finish();
 }

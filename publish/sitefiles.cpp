@@ -5,10 +5,15 @@
 #include <QFileInfo>
 #include <QVarLengthArray>
 
+#include "platform/files.h"
+
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <limits>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -20,18 +25,33 @@ QString reasonOf(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-// A new file beside `target`, under a name no other file has; -1 with errno set when none can be made.
+const QLatin1StringView kTemporaryStart(".nuvari-");
+const QLatin1StringView kTemporaryEnd(".tmp");
+
+// How many temporary files of this process are being written right now.
+std::atomic<int> g_openTemporaries {0};
+
+// A new file in `folder`, under a name no other file has; -1 with errno set when none can be made.
 int createTemporary(const QByteArray &folder, QByteArray *name)
 {
-    static std::atomic<unsigned> counter {0};
+    static std::atomic<quint64> counter {0};
     for (int attempt = 0; attempt < 100; ++attempt) {
-        *name = folder + "/.nuvari-" + QByteArray::number(getpid()) + '-' + QByteArray::number(counter++)
-            + ".tmp";
+        *name = folder + '/' + QFile::encodeName(temporaryFileName(getpid(), counter++));
         const int fd = ::open(name->constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0)
+            ++g_openTemporaries;
         if (fd >= 0 || errno != EEXIST)
             return fd;
     }
     return -1;
+}
+
+// Whether the process that named a temporary file can still be writing it.
+bool mayBeWriting(qint64 process)
+{
+    if (process == getpid())
+        return g_openTemporaries.load() > 0;
+    return ::kill(pid_t(process), 0) == 0 || errno == EPERM;
 }
 
 bool writeAll(int fd, const char *data, qsizetype size)
@@ -55,6 +75,7 @@ bool finish(int fd, bool written, const QByteArray &temporary, const QByteArray 
     int error = written ? 0 : errno;
     if (::close(fd) != 0 && error == 0)
         error = errno;
+    --g_openTemporaries;
     if (error == 0 && ::rename(temporary.constData(), target.constData()) != 0)
         error = errno;
     if (error == 0)
@@ -78,6 +99,39 @@ bool later(const struct stat &a, const struct stat &b)
 }
 
 } // namespace
+
+QString temporaryFileName(qint64 process, quint64 number)
+{
+    return kTemporaryStart + QString::number(process) + u'-' + QString::number(number) + kTemporaryEnd;
+}
+
+std::optional<qint64> temporaryFileProcess(QStringView name)
+{
+    if (!name.startsWith(kTemporaryStart) || !name.endsWith(kTemporaryEnd))
+        return std::nullopt;
+    const QStringView middle = name.sliced(kTemporaryStart.size()).chopped(kTemporaryEnd.size());
+    const qsizetype dash = middle.indexOf(u'-');
+    const auto digits = [](QStringView part) {
+        return !part.isEmpty() && std::all_of(part.begin(), part.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    };
+    if (dash < 0 || !digits(middle.first(dash)) || !digits(middle.sliced(dash + 1)))
+        return std::nullopt;
+    bool ok = false;
+    const qint64 process = middle.first(dash).toLongLong(&ok);
+    if (!ok || process <= 0 || process > std::numeric_limits<pid_t>::max())
+        return std::nullopt;
+    return process;
+}
+
+void removeStaleTemporaryFiles(const QString &folder)
+{
+    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    for (const QString &name : names) {
+        const std::optional<qint64> process = temporaryFileProcess(name);
+        if (process && !mayBeWriting(*process))
+            ::unlink(QFile::encodeName(platform::pathInFolder(folder, name)).constData());
+    }
+}
 
 bool writePage(const QString &path, const QByteArray &bytes, QString *why)
 {
@@ -135,28 +189,33 @@ bool usableMedia(const QString &path)
 bool copyIfNewer(const QString &source, const QString &folder, QString *why)
 {
     const QByteArray from = QFile::encodeName(source);
-    const QByteArray to = QFile::encodeName(folder + u'/' + QFileInfo(source).fileName());
+    const QByteArray to = QFile::encodeName(platform::pathInFolder(folder, QFileInfo(source).fileName()));
+    const auto fail = [why](const QString &reason) {
+        if (why)
+            *why = reason;
+        return false;
+    };
+    const QString notAFile = QStringLiteral("It is not a plain file.");
     struct stat sourceStat {};
     struct stat copyStat {};
-    if (::stat(from.constData(), &sourceStat) != 0) {
-        if (why)
-            *why = reasonOf(errno);
-        return false;
-    }
+    if (::stat(from.constData(), &sourceStat) != 0)
+        return fail(reasonOf(errno));
+    // A pipe would never end its reading, a device might never end.
+    if (!S_ISREG(sourceStat.st_mode))
+        return fail(notAFile);
     if (::stat(to.constData(), &copyStat) == 0) {
-        if (S_ISDIR(copyStat.st_mode)) {
-            if (why)
-                *why = QStringLiteral("A folder of the same name is in the way.");
-            return false;
-        }
+        if (S_ISDIR(copyStat.st_mode))
+            return fail(QStringLiteral("A folder of the same name is in the way."));
         if (!later(sourceStat, copyStat))
             return true;
     }
-    const int in = ::open(from.constData(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) {
-        if (why)
-            *why = reasonOf(errno);
-        return false;
+    // Opened without waiting, and checked again, should the name have come to stand for something else.
+    const int in = ::open(from.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (in < 0)
+        return fail(reasonOf(errno));
+    if (::fstat(in, &sourceStat) != 0 || !S_ISREG(sourceStat.st_mode)) {
+        ::close(in);
+        return fail(notAFile);
     }
     QByteArray temporary;
     const int out = createTemporary(QFile::encodeName(folder), &temporary);

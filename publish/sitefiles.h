@@ -7,10 +7,23 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // The files a publish writes: pages, and the copies of pictures and movies.
 // Each lands under a temporary name in its own folder and is then renamed
 // into place, so a failure never leaves half a file or destroys the old one.
 // Nothing is synced to disk: a publish can be repeated.
+
+// The temporary files: ".nuvari-<process id>-<number>.tmp". A publish stopped
+// part-way leaves them; they are never part of the site.
+QString temporaryFileName(qint64 process, quint64 number);
+// The process that named a temporary file; nothing for any other name.
+std::optional<qint64> temporaryFileProcess(QStringView name);
+
+// Removes the temporary files in a folder that no running publish is writing:
+// those of processes that have ended, and this process's own when it writes
+// none. Those of another running process stay, it may be publishing there.
+void removeStaleTemporaryFiles(const QString &folder);
 
 // Writes one page; false, with the reason, when it cannot.
 bool writePage(const QString &path, const QByteArray &bytes, QString *why);

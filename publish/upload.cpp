@@ -76,7 +76,7 @@ QString uploadFolderPath(const QString &page)
     const qsizetype dot = name.lastIndexOf(u'.');
     if (dot >= 0)
         name.truncate(dot);
-    return info.dir().filePath(name + QStringLiteral("_files"));
+    return platform::pathInFolder(info.path(), name + QStringLiteral("_files"));
 }
 
 UploadSession::UploadSession(const FtpLogin &login)

@@ -1,6 +1,7 @@
 #include "platform/ui/dialogs.h"
 
 #include "app/filetypes.h"
+#include "platform/files.h"
 #include "platform/ui/window.h"
 
 #include <QApplication>
@@ -40,14 +41,27 @@ QString startFolder()
 // them; Qt draws its own only where it has none.
 QString runFileDialog(QFileDialog &dialog)
 {
-    if (dialog.exec() != QDialog::Accepted)
-        return {};
-    const QStringList files = dialog.selectedFiles();
-    if (files.isEmpty())
-        return {};
-    const QString chosen = QDir::cleanPath(files.first());
-    g_lastFolder = dialog.fileMode() == QFileDialog::Directory ? chosen : QFileInfo(chosen).absolutePath();
-    return chosen;
+    for (;;) {
+        if (dialog.exec() != QDialog::Accepted)
+            return {};
+        const QStringList files = dialog.selectedFiles();
+        if (files.isEmpty() || files.first().isEmpty())
+            return {};
+        // A typed name beginning with ":" comes back as typed: the dialog took it
+        // for one of the program's resources, and so did not ask about replacing
+        // a file of that name. It is a file in the dialog's folder, and asked about here.
+        const QString typed = files.first();
+        const QString chosen = absolutePath(typed, dialog.directory().absolutePath());
+        if (!typed.startsWith(u'/') && dialog.acceptMode() == QFileDialog::AcceptSave && QFileInfo::exists(chosen)
+            && QMessageBox::warning(dialogParent(), dialog.windowTitle(),
+                                    QStringLiteral("%1 already exists.\nDo you want to replace it?")
+                                        .arg(QFileInfo(chosen).fileName()),
+                                    QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+                != QMessageBox::Yes)
+            continue;
+        g_lastFolder = dialog.fileMode() == QFileDialog::Directory ? chosen : QFileInfo(chosen).absolutePath();
+        return chosen;
+    }
 }
 
 } // namespace

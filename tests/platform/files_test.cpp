@@ -29,6 +29,45 @@ TEST(PathTexts, anEmptyPathOrAFolderGivesNoFile)
     EXPECT_EQ(platform::fileName(file), QStringLiteral("entry picture.jpg"));
 }
 
+TEST(PathTexts, aNameTheUserMadeStaysInsideItsFolder)
+{
+    // Qt takes a relative path beginning with ":" for a resource; a joined name never stands alone.
+    const struct {
+        const char *folder, *name, *joined;
+    } cases[] = {
+        {"/site", ":) Happy day.html", "/site/:) Happy day.html"},
+        {"/site/", ":Colon.blog_files", "/site/:Colon.blog_files"},
+        {"/", ":pic.jpg", "/:pic.jpg"},
+        {"/site", "Rome.html", "/site/Rome.html"},
+        {"", ":pic.jpg", "./:pic.jpg"},
+        {":", "x", "./:/x"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(platform::pathInFolder(QString::fromUtf8(c.folder), QString::fromUtf8(c.name)),
+                  QString::fromUtf8(c.joined))
+            << c.folder << " + " << c.name;
+
+    // A path the user gave: one from "/" stays, any other is inside the folder it was given in.
+    EXPECT_EQ(platform::absolutePath(QStringLiteral(":Colon.blog"), QStringLiteral("/home/me")),
+              QStringLiteral("/home/me/:Colon.blog"));
+    EXPECT_EQ(platform::absolutePath(QStringLiteral("./:Colon.blog"), QStringLiteral("/home/me")),
+              QStringLiteral("/home/me/:Colon.blog"));
+    EXPECT_EQ(platform::absolutePath(QStringLiteral("/site/./:x/../:Colon.blog"), QStringLiteral("/home/me")),
+              QStringLiteral("/site/:Colon.blog"));
+    EXPECT_EQ(platform::absolutePath(QString(), QStringLiteral("/home/me")), QString());
+
+    // A document named on the command line, relative to the working folder.
+    QTemporaryDir dir;
+    const QString document = dir.path() + QStringLiteral("/:Colon.blog");
+    QFile(document).open(QIODevice::WriteOnly);
+    const QString working = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    const QString found = platform::fileFromPath(QStringLiteral(":Colon.blog"));
+    QDir::setCurrent(working);
+    EXPECT_EQ(found, document);
+    EXPECT_TRUE(platform::fileExists(document));
+}
+
 TEST(BackgroundTask, letsPostedWorkRunOnlyEveryFewTensOfMilliseconds)
 {
     int ran = 0;

@@ -1,3 +1,4 @@
+#include "platform/moviesize.h"
 #include "publish/pages.h"
 #include "tests/support/browser_address.h"
 
@@ -5,12 +6,19 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -63,6 +71,42 @@ QStringList addressesLeadingNowhere(const QString &folder, int *checked)
         }
     }
     return nowhere;
+}
+
+// Runs `work` in a child process that cannot outlive `seconds` nor write a
+// file larger than a few megabytes, and answers its exit status: a publish
+// that would wait for ever or fill the disk fails the test instead.
+int boundedChild(const std::function<int()> &work, unsigned seconds)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit size {8 << 20, 8 << 20};
+        ::setrlimit(RLIMIT_FSIZE, &size);
+        ::alarm(seconds);
+        ::_exit(work());
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// A fake temporary file left by a publish of `process`.
+QString leaveTemporary(const QString &folder, qint64 process)
+{
+    const QString path = folder + u'/' + temporaryFileName(process, 7);
+    touch(path, "unfinished");
+    return path;
+}
+
+// A process id that is not running: a child that has ended and been waited for.
+pid_t endedProcess()
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
 }
 
 class Publishing : public ::testing::Test {
@@ -179,25 +223,108 @@ TEST_F(Publishing, goesOnPastPicturesThatCannotBeCopiedAndTellsThem)
     EXPECT_TRUE(QFileInfo::exists(files("rss.xml")));
 }
 
+TEST_F(Publishing, picturesAndMoviesThatAreNoPlainFilesAreToldAndTheRunGoesOn)
+{
+    const QString pipe = media.filePath(QStringLiteral("pipe.jpg"));
+    const QString zeros = media.filePath(QStringLiteral("zeros.jpg"));
+    const QString pipeMovie = media.filePath(QStringLiteral("pipe.mov"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipeMovie).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zeros));
+    site.blog.rows[0][2] = pipe;
+    site.blog.rows[1][2] = zeros;
+    site.blog.rows.append({QStringLiteral("Film"), {}, {}, QStringLiteral("body"), {}, pipeMovie});
+
+    // Everything is checked in the child; its exit status says which check failed.
+    const int status = boundedChild(
+        [&] {
+            const PublishOutcome outcome = publishSite(site, out.path(), platform::movieSize);
+            if (!outcome.complete())
+                return 1;
+            QStringList told;
+            for (const MediaProblem &problem : outcome.mediaProblems)
+                told << problem.source + (problem.reason.isEmpty() ? QStringLiteral(" without a reason") : QString());
+            return told == QStringList {pipe, zeros, pipeMovie} ? 0 : 2;
+        },
+        20);
+    EXPECT_EQ(status, 0) << "1: the publish stopped, 2: not told as media problems, 142: it waited";
+    EXPECT_TRUE(QFileInfo::exists(files("Film.html")));
+    EXPECT_TRUE(QFileInfo::exists(files("rss.xml")));
+    for (const char *name : {"pipe.jpg", "zeros.jpg", "pipe.mov"})
+        EXPECT_FALSE(QFileInfo::exists(files(name))) << name;
+    EXPECT_TRUE(filesUnder(out.path()).filter(QStringLiteral(".tmp")).isEmpty());
+}
+
+TEST_F(Publishing, removesTheTemporaryFilesOfPublishesThatEndedPartWay)
+{
+    ASSERT_TRUE(QDir().mkdir(out.filePath(QStringLiteral("Travel.blog_files"))));
+    const QString folders[] = {out.path(), out.filePath(QStringLiteral("Travel.blog_files"))};
+    QStringList stale;
+    for (const QString &folder : folders) {
+        stale << leaveTemporary(folder, endedProcess());
+        // An earlier process of the same id: this one writes none of its own between publishes.
+        stale << leaveTemporary(folder, ::getpid());
+    }
+    // Another publish that is running may be writing into the same folder; what is not a temporary file is the user's.
+    QProcess running;
+    running.start(QStringLiteral("sleep"), {QStringLiteral("60")});
+    ASSERT_TRUE(running.waitForStarted());
+    const QStringList kept {leaveTemporary(folders[1], running.processId()),
+                            folders[1] + QStringLiteral("/.nuvari-notes.tmp"), folders[1] + QStringLiteral("/.nuvari-1-2.tmp~"),
+                            folders[0] + QStringLiteral("/nuvari-1-2.tmp"), folders[0] + QStringLiteral("/.nuvari--2.tmp")};
+    for (const QString &file : kept.mid(1))
+        touch(file, "mine");
+
+    EXPECT_TRUE(publish().complete());
+    running.kill();
+    running.waitForFinished();
+    for (const QString &file : stale)
+        EXPECT_FALSE(QFileInfo::exists(file)) << file.toStdString();
+    for (const QString &file : kept)
+        EXPECT_TRUE(QFileInfo::exists(file)) << file.toStdString();
+}
+
 TEST_F(Publishing, hostileTitlesStayInsideTheFolderAndEveryLinkFindsItsPage)
 {
     site.useSidebar = true;
     site.blog.rows.clear();
     for (const char *title : {"../x", "/tmp/x", "a/b", "", ".hidden", "Day", "Day", "Don't panic", "C# tips",
-                              "50% off", " padded ", "Travel.blog_archive", "x?y=1&z", "<script>"})
+                              "50% off", " padded ", "Travel.blog_archive", "x?y=1&z", "<script>", ":) Happy day",
+                              ":", "::x"})
         site.blog.rows.append({QString::fromUtf8(title), {}, {}, QStringLiteral("body"), {}, {}});
-    ASSERT_TRUE(publish().complete());
+    // Pictures whose names Qt would take for its resources, copied beside the pages.
+    const QString picture = media.path() + QStringLiteral("/:pic.jpg");
+    const QString masthead = media.path() + QStringLiteral("/:mast.jpg");
+    touch(picture);
+    touch(masthead);
+    site.blog.blogmasthead = masthead;
+    site.blog.rows.append({QStringLiteral("Colons"), {}, picture, QStringLiteral("body"), masthead, {}});
 
-    // Nothing but the front page and the files folder in the chosen folder, and one page an entry.
-    EXPECT_EQ(QDir(out.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-              (QStringList {QStringLiteral("Travel.blog.html"), QStringLiteral("Travel.blog_files")}));
-    const QStringList pages = QDir(out.filePath(QStringLiteral("Travel.blog_files"))).entryList({QStringLiteral("*.html")}, QDir::Files | QDir::Hidden);
-    EXPECT_EQ(pages.size(), site.blog.rows.size() + 1);
+    // The document's name makes the front page's, the archive page's and the files folder's.
+    for (const char *document : {"Travel.blog", ":Colon.blog"}) {
+        SCOPED_TRACE(document);
+        site.selectedBlog = QString::fromUtf8(document);
+        QTemporaryDir into;
+        const PublishOutcome outcome = publishSite(site, into.path(), noMovie);
+        ASSERT_TRUE(outcome.complete()) << outcome.failedFile.toStdString();
+        EXPECT_TRUE(outcome.mediaProblems.isEmpty());
+        const QString filesFolder = site.selectedBlog + QStringLiteral("_files");
+        EXPECT_EQ(outcome.frontPage, into.path() + u'/' + site.selectedBlog + QStringLiteral(".html"));
 
-    // Every address a page names leads to a file the publish wrote, as a browser would resolve it.
-    int checked = 0;
-    EXPECT_EQ(addressesLeadingNowhere(out.path(), &checked), QStringList());
-    EXPECT_GT(checked, 3 * site.blog.rows.size());
+        // Nothing but the front page and the files folder in the chosen folder, and one page an entry.
+        EXPECT_EQ(QDir(into.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  (QStringList {site.selectedBlog + QStringLiteral(".html"), filesFolder}));
+        const QDir files(into.path() + u'/' + filesFolder);
+        EXPECT_EQ(files.entryList({QStringLiteral("*.html")}, QDir::Files | QDir::Hidden).size(),
+                  site.blog.rows.size() + 1);
+        EXPECT_TRUE(files.entryList(QDir::Files | QDir::Hidden).contains(QStringLiteral(":pic.jpg")));
+        EXPECT_TRUE(files.entryList(QDir::Files | QDir::Hidden).contains(QStringLiteral(":mast.jpg")));
+
+        // Every address a page names leads to a file the publish wrote, as a browser would resolve it.
+        int checked = 0;
+        EXPECT_EQ(addressesLeadingNowhere(into.path(), &checked), QStringList());
+        EXPECT_GT(checked, 3 * site.blog.rows.size());
+    }
 }
 
 TEST_F(Publishing, namesABrowserWouldReadAsSchemesOrFoldersStillLeadToTheirFiles)

@@ -1,3 +1,4 @@
+#include "publish/sitefiles.h"
 #include "publish/upload.h"
 
 #include "platform/scripts.h"
@@ -111,6 +112,11 @@ Answer sendFolder(const QString &path)
 TEST(Upload, pageAndFolderArriveByteForByteOverOneLogin_andASecondUploadReplacesThem)
 {
     Site site;
+    // What a publish stopped part-way left, its own or another's, is no part of the site.
+    const QStringList unfinished {QStringLiteral("Travel.blog_files/") + temporaryFileName(::getpid(), 3),
+                                  QStringLiteral("Travel.blog_files/media/") + temporaryFileName(999999, 0)};
+    for (const QString &file : unfinished)
+        writeFile(site.dir.path() + u'/' + file, "unfinished");
     TestFtpServer server;
     ASSERT_TRUE(server.running());
     Route route(server.route(kDomain));
@@ -124,6 +130,8 @@ TEST(Upload, pageAndFolderArriveByteForByteOverOneLogin_andASecondUploadReplaces
 
     auto expected = tree(site.dir.path());
     expected.erase(QStringLiteral("outside/private.txt"));
+    for (const QString &file : unfinished)
+        expected.erase(file);
     EXPECT_EQ(tree(server.home()), expected);
     EXPECT_TRUE(QFileInfo(server.home() + QStringLiteral("/Travel.blog_files/empty")).isDir());
     EXPECT_FALSE(QFileInfo::exists(server.home() + QStringLiteral("/Travel.blog_files/linked folder")));
@@ -189,6 +197,7 @@ TEST(Upload, theFolderIsTheOnePublishingWroteBesideThePage)
         {"/site/a.b.html", "/site/a.b_files"},
         {"/site/.x.html", "/site/.x_files"},
         {"/site/Travel", "/site/Travel_files"},
+        {"/site/:Colon.blog.html", "/site/:Colon.blog_files"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(uploadFolderPath(QString::fromUtf8(c.page)), QString::fromUtf8(c.folder)) << c.page;

@@ -10,6 +10,8 @@
 #include <QFileSystemModel>
 #include <QSignalSpy>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -76,6 +78,35 @@ TEST(FileDialogs, theStandardFormsAreDrivenLikeAPersonWould)
         static_cast<QDialog *>(dialog)->accept();
     });
     EXPECT_EQ(platform::dialogs().selectFolder(QString()), QDir::cleanPath(dir.path()));
+}
+
+TEST(FileDialogs, aTypedNameBeginningWithAColonIsAFileInTheChosenFolder)
+{
+    FileTypes::Initialize();
+    QTemporaryDir dir;
+    // Qt's dialog hands such a name back as typed, as if it were one of the program's resources.
+    const QString blog = dir.path() + QStringLiteral("/:Colon.blog");
+    whenModal([&](QWidget *modal) { typeIntoFileDialog(modal, blog); });
+    EXPECT_EQ(platform::dialogs().saveAs(QStringLiteral("Save blog as:"), QStringLiteral("untitled")), blog);
+
+    // ... and then does not ask before a file of that name is replaced: the program asks.
+    const QString picture = dir.path() + QStringLiteral("/:pic.jpg");
+    QFile(picture).open(QIODevice::WriteOnly);
+    for (const auto answer : {QMessageBox::No, QMessageBox::Yes}) {
+        whenModal([&](QWidget *modal) {
+            typeIntoFileDialog(modal, dir.path() + QStringLiteral("/:pic"));
+            whenModal([&](QWidget *asking) {
+                auto *box = qobject_cast<QMessageBox *>(asking);
+                ASSERT_NE(box, nullptr) << "asked before replacing";
+                EXPECT_TRUE(box->text().contains(QStringLiteral(":pic.jpg")));
+                box->button(answer)->click();
+                if (answer == QMessageBox::No) // the dialog again, to choose another name
+                    whenModal([](QWidget *again) { static_cast<QDialog *>(again)->reject(); });
+            });
+        });
+        EXPECT_EQ(platform::dialogs().saveFile(QStringLiteral("image/jpeg"), QStringLiteral("untitled")),
+                  answer == QMessageBox::Yes ? picture : QString());
+    }
 }
 
 TEST(ColorDialogs, theStandardFormLeavesTheFormToThePlatform)
