@@ -17,6 +17,7 @@ struct FtpTransferSettings {
     QStringList connectTo; // as FtpSettings::connectTo
     long connectTimeoutSeconds = 30;
     long stallSeconds = 60;
+    QByteArray certificateAuthorities; // as FtpSettings::certificateAuthorities, a file name
     QByteArray user;
     QByteArray password;
     // Called again and again while a transfer runs, so that windows repaint.

@@ -25,13 +25,27 @@ QString encoded(const QString &part, const QByteArray &keep = {})
 
 } // namespace
 
-QString ftpUploadUrl(const QString &domain)
+QString ftpUploadUrl(const QString &domain, QString *why)
 {
-    // The host is kept as typed but can never carry a login or end early; a
-    // port after ":" stays a port. Every part of the path is one folder name.
+    // The host goes in its ASCII form, as name servers know it; a port after
+    // ":" stays a port. Every part of the path is one folder name.
     const qsizetype slash = domain.indexOf(u'/');
-    const QString host = slash < 0 ? domain : domain.left(slash);
-    QString url = QStringLiteral("ftp://ftp.") + encoded(host, ":[]") + u'/';
+    const QString hostAndPort = slash < 0 ? domain : domain.left(slash);
+    const qsizetype colon = hostAndPort.indexOf(u':');
+    const QString port = colon < 0 ? QString() : hostAndPort.mid(colon);
+    const QString host = QStringLiteral("ftp.") + (colon < 0 ? hostAndPort : hostAndPort.left(colon));
+    const QString ace = QString::fromLatin1(QUrl::toAce(host));
+    bool portRead = true;
+    if (!port.isEmpty())
+        port.mid(1).toUShort(&portRead);
+    if (ace.isEmpty() || !portRead) {
+        if (why)
+            *why = QStringLiteral("The domain \u201c%1\u201d does not make a server name (\u201c%2\u201d): "
+                                  "correct it in the palette's server pane. Nothing was uploaded.")
+                       .arg(domain, host + port);
+        return {};
+    }
+    QString url = QStringLiteral("ftp://") + ace + port + u'/';
     if (slash >= 0) {
         const QStringList parts = domain.mid(slash + 1).split(u'/', Qt::SkipEmptyParts);
         for (const QString &part : parts)
@@ -70,6 +84,7 @@ FtpTransfer *FtpConnection::transfer(QString *why)
     given.connectTo = settings.connectTo;
     given.connectTimeoutSeconds = settings.connectTimeoutSeconds;
     given.stallSeconds = settings.stallSeconds;
+    given.certificateAuthorities = QFile::encodeName(settings.certificateAuthorities);
     given.user = m_user;
     given.password = m_password;
     given.whileSending = [] { platform::backgroundTask(); };

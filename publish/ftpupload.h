@@ -19,14 +19,20 @@ struct FtpSettings {
     long connectTimeoutSeconds = 30;
     // A server that sends or takes nothing for this long is given up.
     long stallSeconds = 60;
+    // Certificates of the authorities a server's certificate must come from,
+    // in one PEM file; empty, the system's own. Only tests, whose servers have
+    // certificates of their own making, set it.
+    QString certificateAuthorities;
     // The module that carries the transfers, loaded on the first item sent.
     QString module = QStringLiteral("nuvari_ftp");
 };
 FtpSettings &ftpSettings();
 
 // The address of the site's folder on its server: "ftp://ftp." + domain + "/",
-// each part of the domain's path percent-encoded. The login never goes into it.
-QString ftpUploadUrl(const QString &domain);
+// the host in its ASCII form, each part of the domain's path percent-encoded.
+// The login never goes into it. A domain that makes no server name gives "",
+// and why, for the user.
+QString ftpUploadUrl(const QString &domain, QString *why = nullptr);
 
 struct FtpLogin {
     QString user;

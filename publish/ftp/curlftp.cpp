@@ -6,6 +6,9 @@
 #include "publish/ftptransfer.h"
 
 #include <QFile>
+#include <QList>
+#include <QRandomGenerator>
+#include <QUrl>
 
 #include <curl/curl.h>
 
@@ -52,21 +55,48 @@ public:
 
     SendOutcome send(QFile &file, const QString &url) override
     {
-        prepare(url);
+        const qsizetype slash = url.lastIndexOf(u'/');
+        const QString folderUrl = url.left(slash + 1);
+        const QByteArray name = QByteArray::fromPercentEncoding(url.mid(slash + 1).toLatin1());
+        // The name travels inside a command line, which a line break would end.
+        if (name.contains('\r') || name.contains('\n'))
+            return {false, QStringLiteral("Its name holds a line break, which an FTP server cannot be given.")};
+        // The file goes to a name of its own beside the old copy and then takes
+        // the old one's place in one step, so a transfer that fails, which a
+        // server truncates the file for, never leaves the old copy emptied.
+        const QByteArray temporary = ".nuvari-upload-"
+            + QByteArray::number(QRandomGenerator::system()->generate64(), 16) + ".part";
+        prepare(folderUrl + QString::fromLatin1(temporary));
         curl_easy_setopt(m_curl, CURLOPT_UPLOAD, 1L);
         curl_easy_setopt(m_curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(file.size()));
         curl_easy_setopt(m_curl, CURLOPT_READFUNCTION, readFromFile);
         curl_easy_setopt(m_curl, CURLOPT_READDATA, &file);
         const CURLcode code = perform();
-        if (code == CURLE_ABORTED_BY_CALLBACK && file.error() != QFileDevice::NoError)
-            return {false, QStringLiteral("It cannot be read: %1").arg(file.errorString())};
-        if (code != CURLE_OK)
-            return {false, failure(code)};
-        curl_off_t sent = 0;
-        curl_easy_getinfo(m_curl, CURLINFO_SIZE_UPLOAD_T, &sent);
-        if (sent != file.size())
-            return {false, QStringLiteral("Only %1 of its %2 bytes were sent.").arg(sent).arg(file.size())};
-        return {true, {}};
+        const bool stored = m_storeSent;
+        SendOutcome outcome;
+        if (code == CURLE_ABORTED_BY_CALLBACK && file.error() != QFileDevice::NoError) {
+            outcome = {false, QStringLiteral("It cannot be read: %1").arg(file.errorString())};
+        } else if (code != CURLE_OK) {
+            outcome = {false, failure(code)};
+        } else {
+            curl_off_t sent = 0;
+            curl_easy_getinfo(m_curl, CURLINFO_SIZE_UPLOAD_T, &sent);
+            if (sent != file.size()) {
+                outcome = {false, QStringLiteral("Only %1 of its %2 bytes were sent.").arg(sent).arg(file.size())};
+            } else {
+                const CURLcode renamed = commands(folderUrl, {"RNFR " + temporary, "RNTO " + name});
+                if (renamed == CURLE_OK)
+                    return {true, {}};
+                outcome = {false, QStringLiteral("The server did not let the new copy take the place of the old "
+                                                 "one, which stays as it was. %1")
+                                      .arg(m_refusal.isEmpty() ? failure(renamed) : serverSaid())};
+            }
+        }
+        // What arrived under the name of its own goes, whatever it holds; a
+        // server that never took the file has nothing to remove.
+        if (stored)
+            commands(folderUrl, {"DELE " + temporary});
+        return outcome;
     }
 
     SendOutcome makeFolder(const QString &url) override
@@ -80,6 +110,38 @@ public:
     }
 
 private:
+    // Sends commands in the server folder url names, after going there.
+    CURLcode commands(const QString &url, const QList<QByteArray> &lines)
+    {
+        prepare(url);
+        curl_easy_setopt(m_curl, CURLOPT_NOBODY, 1L);
+        curl_slist *list = nullptr;
+        for (const QByteArray &line : lines)
+            list = curl_slist_append(list, line.constData());
+        curl_easy_setopt(m_curl, CURLOPT_POSTQUOTE, list);
+        const CURLcode code = perform();
+        curl_easy_setopt(m_curl, CURLOPT_POSTQUOTE, nullptr);
+        curl_slist_free_all(list);
+        return code;
+    }
+
+    // Reads the server's replies as they come, for its own reason when it
+    // refuses something. Of what goes to the server, the login among it, only
+    // whether a file was started is noted.
+    static int noteExchange(CURL *, curl_infotype type, char *data, size_t size, void *self)
+    {
+        auto *transfer = static_cast<CurlTransfer *>(self);
+        if (type == CURLINFO_HEADER_OUT && size >= 5 && qstrncmp(data, "STOR ", 5) == 0)
+            transfer->m_storeSent = true;
+        if (type != CURLINFO_HEADER_IN || size < 3)
+            return 0;
+        const QByteArray line = QByteArray(data, static_cast<qsizetype>(size)).trimmed();
+        if (line.size() >= 3 && (line[0] == '4' || line[0] == '5') && isdigit(static_cast<unsigned char>(line[1]))
+            && isdigit(static_cast<unsigned char>(line[2])))
+            transfer->m_refusal = line;
+        return 0;
+    }
+
     void prepare(const QString &url)
     {
         CURL *curl = m_curl;
@@ -87,7 +149,12 @@ private:
         // item; each request starts from the same options.
         curl_easy_reset(curl);
         m_error[0] = '\0';
+        m_refusal.clear();
+        m_storeSent = false;
         curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, m_error);
+        curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L);
+        curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION, noteExchange);
+        curl_easy_setopt(curl, CURLOPT_DEBUGDATA, this);
         curl_easy_setopt(curl, CURLOPT_URL, url.toUtf8().constData());
         curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
         // The login goes apart from the address, so no character of it can change where it is sent.
@@ -95,6 +162,13 @@ private:
         curl_easy_setopt(curl, CURLOPT_PASSWORD, m_settings.password.constData());
         // The login is protected whenever the server offers encryption.
         curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
+        // With TLS 1.3 libcurl at times offers a data connection a session that
+        // has already been used up; servers that require the data connections to
+        // resume the login's session (vsftpd's default) then refuse the file.
+        // TLS 1.2 resumes every time.
+        curl_easy_setopt(curl, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_DEFAULT) | static_cast<long>(CURL_SSLVERSION_MAX_TLSv1_2));
+        if (!m_settings.certificateAuthorities.isEmpty())
+            curl_easy_setopt(curl, CURLOPT_CAINFO, m_settings.certificateAuthorities.constData());
         curl_easy_setopt(curl, CURLOPT_FTP_CREATE_MISSING_DIRS, static_cast<long>(CURLFTP_CREATE_DIR_RETRY));
         curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, m_settings.connectTimeoutSeconds);
         curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, m_settings.stallSeconds);
@@ -114,7 +188,14 @@ private:
         const QString detail = QString::fromUtf8(m_error).trimmed();
         if (!detail.isEmpty() && detail != reason)
             reason += QStringLiteral(" (") + detail + u')';
+        if (!m_refusal.isEmpty())
+            reason += QStringLiteral(". ") + serverSaid();
         return reason;
+    }
+
+    QString serverSaid() const
+    {
+        return QStringLiteral("The server said: \u201c%1\u201d").arg(QString::fromUtf8(m_refusal));
     }
 
     CURLcode perform()
@@ -147,6 +228,8 @@ private:
     CURL *m_curl = nullptr;
     curl_slist *m_routes = nullptr;
     char m_error[CURL_ERROR_SIZE] = {};
+    QByteArray m_refusal; // the server's last reply of refusal to the current request
+    bool m_storeSent = false;
 };
 
 } // namespace

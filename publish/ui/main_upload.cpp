@@ -13,6 +13,12 @@
 // also told in a message that names the item and the reason.
 void Main::uploadBlog(const QString &frontPage)
 {
+    QString noServer;
+    const QString url = ftpUploadUrl(domainpath, &noServer);
+    if (url.isEmpty()) {
+        platform::dialogs().message(noServer);
+        return;
+    }
     // Every upload starts with a fresh window.
     if (ProgressWindow *earlier = ProgressWindow::openInstance())
         earlier->Close();
@@ -24,7 +30,6 @@ void Main::uploadBlog(const QString &frontPage)
     progress()->StaticText2->setText(pageName);
     progress()->Show();
 
-    const QString url = ftpUploadUrl(domainpath);
     UploadSession session({domainuser, domainpass});
     const QString sent = QStringLiteral("true");
     QStringList failures;

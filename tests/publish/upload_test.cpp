@@ -3,6 +3,7 @@
 
 #include "platform/scripts.h"
 #include "tests/support/ftp_server.h"
+#include "tests/support/ftps_server.h"
 #include "tests/support/mapped_libraries.h"
 
 #include <QDir>
@@ -87,6 +88,28 @@ struct Route {
     }
     ~Route() { ftpSettings() = FtpSettings(); }
 };
+
+// The paths whose bytes differ between two trees, or that only one holds.
+QStringList differingFiles(const std::map<QString, QByteArray> &a, const std::map<QString, QByteArray> &b)
+{
+    QStringList paths;
+    for (const auto &[path, bytes] : a)
+        if (!b.count(path) || b.at(path) != bytes)
+            paths << path;
+    for (const auto &[path, bytes] : b)
+        if (!a.count(path))
+            paths << path;
+    return paths;
+}
+
+// Names the program's own uploads leave on a server, which must not outlast them.
+bool holdsUploadLeftovers(const std::map<QString, QByteArray> &files)
+{
+    for (const auto &file : files)
+        if (file.first.contains(QStringLiteral(".nuvari-upload")))
+            return true;
+    return false;
+}
 
 struct Answer {
     QString text;
@@ -177,13 +200,36 @@ TEST(Upload, theServerAddressCarriesTheDomainOnly)
         {"example.test", "ftp://ftp.example.test/"},
         {"example.test:2121", "ftp://ftp.example.test:2121/"},
         {"example.test/my blog/ä", "ftp://ftp.example.test/my%20blog/%C3%A4/"},
-        // Nothing typed as the domain can become a login or end the address early.
-        {"me@evil.test", "ftp://ftp.me%40evil.test/"},
-        {"a#b?c", "ftp://ftp.a%23b%3Fc/"},
+        // The host in the form name servers know.
+        {"bücher.example/ä", "ftp://ftp.xn--bcher-kva.example/%C3%A4/"},
+        {"BÜCHER.example:2121", "ftp://ftp.xn--bcher-kva.example:2121/"},
         {"", "ftp://ftp./"},
+        // A domain that makes no server name gives none, and nothing typed as
+        // the domain can become a login or end the address early.
+        {"me@evil.test", ""},
+        {"a#b?c", ""},
+        {"my blog.test", ""},
+        {"example.test:port", ""},
+        {"-bad.example", ""},
     };
-    for (const auto &c : cases)
-        EXPECT_EQ(ftpUploadUrl(QString::fromUtf8(c.domain)), QString::fromUtf8(c.url)) << c.domain;
+    for (const auto &c : cases) {
+        QString why;
+        EXPECT_EQ(ftpUploadUrl(QString::fromUtf8(c.domain), &why), QString::fromUtf8(c.url)) << c.domain;
+        EXPECT_EQ(why.isEmpty(), *c.url != '\0') << c.domain;
+    }
+}
+
+TEST(Upload, aDomainWithLettersOutsideAsciiUploads)
+{
+    Site site;
+    TestFtpServer server;
+    ASSERT_TRUE(server.running());
+    Route route(server.route(QStringLiteral("xn--bcher-kva.example")));
+    UploadSession session({QStringLiteral("tester"), QStringLiteral("secret")});
+    QString reason;
+    EXPECT_EQ(uploadFile({site.page, ftpUploadUrl(QStringLiteral("bücher.example"))}, &reason), kTrue)
+        << reason.toStdString();
+    EXPECT_EQ(readFile(server.home() + QStringLiteral("/Travel.blog.html")), readFile(site.page));
 }
 
 TEST(Upload, theFolderIsTheOnePublishingWroteBesideThePage)
@@ -230,7 +276,8 @@ TEST(Upload, failuresAnswerFailedWithTheirReason)
              QDir().mkpath(server.home() + QStringLiteral("/Travel.blog_files/rss.xml"));
              return sendFolder(s.folder);
          },
-         "\u201cTravel.blog_files/rss.xml\u201d: Upload failed"},
+         "\u201cTravel.blog_files/rss.xml\u201d: The server did not let the new copy take the place of the old one, "
+         "which stays as it was. The server said: \u201c550 Is a directory.\u201d"},
         {"missing local folder", {},
          [](Site &s, TestFtpServer &) { QDir(s.folder).removeRecursively(); return sendFolder(s.folder); },
          "does not exist"},
@@ -319,4 +366,161 @@ TEST(Upload, withoutASessionNothingIsSent)
     QString reason;
     EXPECT_EQ(uploadFile({site.page, ftpUploadUrl(kDomain)}, &reason), QStringLiteral("failed"));
     EXPECT_FALSE(reason.isEmpty());
+}
+
+// A server that takes part of an upload and then fails: the files it did not
+// take keep their old copy there, and what the program sent to a name of its
+// own is gone.
+TEST(Upload, aFileTheServerCannotTakeKeepsItsOldCopy)
+{
+    struct Case {
+        const char *name;
+        TestFtpServer::Options options;
+        const char *reason;
+    };
+    TestFtpServer::Options emptiesAndFails;
+    // The first upload stores five files; the second fails on its third, rss.xml.
+    emptiesAndFails.failStore = 8;
+    TestFtpServer::Options noRenaming;
+    noRenaming.mayRename = false;
+    const Case cases[] = {
+        {"the server empties the file and fails", emptiesAndFails, "451 Disk full: the transfer was stopped."},
+        {"the server refuses the renaming", noRenaming, "did not let the new copy take the place of the old one"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Site site;
+        TestFtpServer server(c.options);
+        ASSERT_TRUE(server.running());
+        Route route(server.route(kDomain));
+        {
+            UploadSession session({QStringLiteral("tester"), QStringLiteral("secret")});
+            if (c.options.mayRename) {
+                EXPECT_EQ(sendFile(site.page).text, kTrue);
+                EXPECT_EQ(sendFolder(site.folder).text, kTrue);
+            }
+        }
+        if (!c.options.mayRename) {
+            // A site that is already there, put by other means.
+            for (const auto &[path, bytes] : tree(site.dir.path()))
+                if (!path.startsWith(QStringLiteral("outside/")))
+                    writeFile(server.home() + u'/' + path, bytes);
+        }
+        const auto before = tree(server.home());
+
+        writeFile(site.page, "changed page");
+        for (const char *name : {"Entry one.html", "rss.xml", "media/deeper/notes.txt"})
+            writeFile(site.folder + u'/' + QString::fromUtf8(name), "changed");
+        UploadSession session({QStringLiteral("tester"), QStringLiteral("secret")});
+        const Answer page = sendFile(site.page);
+        const Answer folder = sendFolder(site.folder);
+        const auto after = tree(server.home());
+
+        EXPECT_EQ(folder.text, QStringLiteral("failed"));
+        EXPECT_TRUE(folder.reason.contains(QString::fromUtf8(c.reason))) << folder.reason.toStdString();
+        EXPECT_FALSE(holdsUploadLeftovers(after));
+        const QString rss = QStringLiteral("Travel.blog_files/rss.xml");
+        EXPECT_EQ(after.at(rss), before.at(rss));
+        for (const auto &[path, bytes] : after)
+            EXPECT_FALSE(bytes.isEmpty()) << path.toStdString();
+        if (c.options.mayRename) {
+            EXPECT_EQ(page.text, kTrue);
+            EXPECT_EQ(after.at(QStringLiteral("Travel.blog.html")), "changed page");
+            EXPECT_EQ(after.at(QStringLiteral("Travel.blog_files/Entry one.html")), "changed");
+        } else {
+            EXPECT_EQ(page.text, QStringLiteral("failed"));
+            EXPECT_EQ(differingFiles(after, before), QStringList());
+        }
+    }
+}
+
+namespace {
+
+// Trusts the test server's own certificate authority for the length of a test.
+struct FtpsRoute : Route {
+    explicit FtpsRoute(const TestFtpsServer &server)
+        : Route(server.route())
+    {
+        ftpSettings().certificateAuthorities = server.authorityFile();
+    }
+};
+
+} // namespace
+
+// A server with encryption as servers ship it: the login and the data
+// encrypted, each data connection resuming the control connection's session.
+TEST(Ftps, aPageAndAFolderOf30FilesArriveWholeInRepeatedUploads_withThePasswordNeverInTheClear)
+{
+    TestFtpsServer server;
+    if (!server.whyNotRunning().isEmpty())
+        GTEST_SKIP() << "vsftpd cannot be started: " << server.whyNotRunning().toStdString();
+    FtpsRoute route(server);
+
+    QTemporaryDir dir;
+    const QString page = dir.filePath(QStringLiteral("Travel.html"));
+    const QString folder = dir.filePath(QStringLiteral("Travel_files"));
+    for (int run = 0; run < 5; ++run) {
+        SCOPED_TRACE(run);
+        writeFile(page, "<html>front page, run " + QByteArray::number(run) + "</html>");
+        for (int i = 0; i < 30; ++i) {
+            // Sizes from nothing to several buffers, each run's bytes its own.
+            QByteArray bytes(i * i * 97, '\0');
+            for (qsizetype b = 0; b < bytes.size(); ++b)
+                bytes[b] = static_cast<char>((b * 31 + i + run * 7) & 0xff);
+            writeFile(folder + QStringLiteral("/file %1.jpg").arg(i), bytes);
+        }
+        UploadSession session({server.user(), server.password()});
+        const Answer sentPage = sendFile(page);
+        EXPECT_EQ(sentPage.text, kTrue) << sentPage.reason.toStdString();
+        const Answer sentFolder = sendFolder(folder);
+        EXPECT_EQ(sentFolder.text, kTrue) << sentFolder.reason.toStdString();
+        EXPECT_EQ(differingFiles(tree(server.home()), tree(dir.path())), QStringList());
+    }
+
+    const QByteArray log = server.log();
+    const qsizetype encrypted = log.indexOf("\"234 ");
+    ASSERT_GE(encrypted, 0) << "no encryption was agreed";
+    EXPECT_LT(log.indexOf("\"AUTH "), encrypted);
+    EXPECT_GT(log.indexOf("\"USER "), encrypted);
+    EXPECT_GT(log.indexOf("\"PASS "), encrypted);
+    EXPECT_FALSE(log.contains(server.password().toUtf8()));
+}
+
+TEST(Ftps, aCertificateThatIsNotTrustedForTheHostIsRefusedBeforeTheLogin)
+{
+    using Certificate = TestFtpsServer::Options::Certificate;
+    const struct {
+        const char *name;
+        Certificate certificate;
+        bool trustTestAuthority;
+    } cases[] = {
+        {"for another host", Certificate::ForOtherHost, true},
+        {"self-signed", Certificate::SelfSigned, true},
+        // The program itself trusts the system's authorities alone.
+        {"from an authority the system does not know", Certificate::SignedForHost, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TestFtpsServer::Options options;
+        options.certificate = c.certificate;
+        TestFtpsServer server(options);
+        if (!server.whyNotRunning().isEmpty())
+            GTEST_SKIP() << "vsftpd cannot be started: " << server.whyNotRunning().toStdString();
+        FtpsRoute route(server);
+        if (!c.trustTestAuthority)
+            ftpSettings().certificateAuthorities.clear();
+        Site site;
+
+        UploadSession session({server.user(), server.password()});
+        const Answer page = sendFile(site.page);
+        const Answer folder = sendFolder(site.folder);
+
+        EXPECT_EQ(page.text, QStringLiteral("failed"));
+        EXPECT_EQ(folder.text, QStringLiteral("failed"));
+        EXPECT_TRUE(page.reason.contains(QStringLiteral("certificate"))) << page.reason.toStdString();
+        EXPECT_FALSE(server.log().contains("\"USER ")) << server.log().toStdString();
+        EXPECT_FALSE(server.log().contains("\"PASS "));
+        EXPECT_TRUE(tree(server.home()).empty());
+        EXPECT_TRUE(QDir(server.home()).isEmpty());
+    }
 }

@@ -23,11 +23,30 @@
 #include <chrono>
 #include <thread>
 
+// Whether port on the loopback address takes a connection (listen false) or
+// is free to listen on (listen true).
+inline bool loopbackPort(int port, bool listen)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const auto *where = reinterpret_cast<sockaddr *>(&address);
+    const bool done = (listen ? ::bind(fd, where, sizeof address) : ::connect(fd, where, sizeof address)) == 0;
+    ::close(fd);
+    return done;
+}
+
 struct TestFtpServerOptions {
     QString user = QStringLiteral("tester");
     QString password = QStringLiteral("secret");
     bool readOnly = false;  // the user may list and read but not write
     int stopAfterFiles = 0; // the process ends as this many files have arrived
+    // The store command of this number, counted from the server's start, empties
+    // the file it names, as a server does when it opens it, and then fails.
+    int failStore = 0;
+    bool mayRename = true;
 };
 
 class TestFtpServer {
@@ -80,10 +99,19 @@ cfg = json.loads(sys.stdin.readline())
 logging.basicConfig(filename=cfg["log"], level=logging.DEBUG)
 authorizer = DummyAuthorizer()
 authorizer.add_user(cfg["user"], cfg["password"], cfg["home"],
-                    perm="elr" if cfg["readOnly"] else "elradfmwMT")
+                    perm="elr" if cfg["readOnly"] else "elradmwMT" + ("f" if cfg["mayRename"] else ""))
 received = [0]
+stores = [0]
 
 class Handler(FTPHandler):
+    def ftp_STOR(self, file, mode="w"):
+        stores[0] += 1
+        if stores[0] == cfg["failStore"]:
+            open(file, "wb").close()
+            self.respond("451 Disk full: the transfer was stopped.")
+            return
+        return FTPHandler.ftp_STOR(self, file, mode)
+
     def on_file_received(self, file):
         received[0] += 1
         if cfg["stopAfter"] and received[0] >= cfg["stopAfter"]:
@@ -114,6 +142,8 @@ server.serve_forever()
         config[QStringLiteral("home")] = home();
         config[QStringLiteral("readOnly")] = m_options.readOnly;
         config[QStringLiteral("stopAfter")] = m_options.stopAfterFiles;
+        config[QStringLiteral("failStore")] = m_options.failStore;
+        config[QStringLiteral("mayRename")] = m_options.mayRename;
         m_process.write(QJsonDocument(config).toJson(QJsonDocument::Compact) + '\n');
         m_process.closeWriteChannel();
         while (!m_process.canReadLine() && m_process.waitForReadyRead(10000)) {
@@ -126,14 +156,7 @@ server.serve_forever()
     static bool waitForPort(int port)
     {
         for (int attempt = 0; attempt < 200; ++attempt) {
-            const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-            sockaddr_in address {};
-            address.sin_family = AF_INET;
-            address.sin_port = htons(static_cast<uint16_t>(port));
-            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-            const bool open = ::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
-            ::close(fd);
-            if (open)
+            if (loopbackPort(port, false))
                 return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(25));
         }

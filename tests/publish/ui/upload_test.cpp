@@ -180,3 +180,24 @@ TEST_F(Upload, aRefusedLoginIsToldForBothItemsWithItsReason)
     EXPECT_TRUE(message.contains(QStringLiteral("Login denied"))) << message.toStdString();
     EXPECT_FALSE(message.contains(main->domainpass));
 }
+
+TEST_F(Upload, aDomainThatMakesNoServerNameIsToldAndNothingIsSent)
+{
+    TestFtpServer server;
+    ASSERT_TRUE(server.running());
+    ftpSettings().connectTo = {server.route(QStringLiteral("my blog.test"))};
+    Main *main = Main::instance();
+    main->domainpath = QStringLiteral("my blog.test");
+    main->domainuser = QStringLiteral("tester");
+    main->domainpass = QStringLiteral("secret");
+
+    chooseMenu("FileUpload");
+
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(dialogs.messages.first().contains(QStringLiteral("\u201cmy blog.test\u201d does not make a server name")))
+        << dialogs.messages.first().toStdString();
+    EXPECT_EQ(server.logins(), 0);
+    EXPECT_TRUE(QDir(server.home()).isEmpty());
+    EXPECT_FALSE(ProgressWindow::isOpen());
+    EXPECT_FALSE(main->dataHasChanged);
+}
