@@ -293,6 +293,11 @@ private:
 
 } // namespace
 
+bool documentCarries(QChar c)
+{
+    return c != kTab && c != kTerminator;
+}
+
 QString writeBlogDocument(const BlogDocument &blog)
 {
     QString text;

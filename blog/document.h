@@ -49,6 +49,10 @@ struct BlogDocument {
 // back with its own fields.
 QString writeBlogDocument(const BlogDocument &blog);
 
+// Whether a value can hold c and read back with it: false for TAB and
+// character 15, which the writer changes or drops.
+bool documentCarries(QChar c);
+
 struct BlogDocumentReading {
     // The first record, when the text has one.
     std::optional<QString> masthead;

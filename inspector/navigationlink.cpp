@@ -1,5 +1,7 @@
 #include "inspector/navigationlink.h"
 
+#include "blog/document.h"
+
 #include <algorithm>
 
 namespace {
@@ -8,6 +10,12 @@ bool isLineBreak(QChar c)
 {
     return c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f' || c == QChar::LineSeparator
         || c == QChar::ParagraphSeparator || c == QChar(0x85);
+}
+
+// A link is saved as a value of the document, and kept on one line.
+bool refusedAnywhere(QChar c)
+{
+    return !documentCarries(c) || isLineBreak(c);
 }
 
 QChar firstOf(QStringView text, bool (*refused)(QChar))
@@ -61,12 +69,12 @@ QString composeLink(QStringView label, QStringView address)
 
 QChar refusedInLabel(QStringView label)
 {
-    return firstOf(label, [](QChar c) { return c == u',' || c == u';' || c == u'\t' || isLineBreak(c); });
+    return firstOf(label, [](QChar c) { return c == u',' || c == u';' || refusedAnywhere(c); });
 }
 
 QChar refusedInAddress(QStringView address)
 {
-    return firstOf(address, [](QChar c) { return c == u'\t' || isLineBreak(c); });
+    return firstOf(address, refusedAnywhere);
 }
 
 QString characterName(QChar c)
@@ -79,6 +87,8 @@ QString characterName(QChar c)
         return QStringLiteral("a tab");
     if (isLineBreak(c))
         return QStringLiteral("a line break");
+    if (c.category() == QChar::Other_Control)
+        return QStringLiteral("the control character %1").arg(c.unicode());
     return QStringLiteral("\u201C%1\u201D").arg(c);
 }
 
@@ -104,6 +114,9 @@ bool storeLink(QStringList &links, int at, const QString &link)
 bool removeLink(QStringList &links, int at)
 {
     if (at < 0 || at >= links.size())
+        return false;
+    // The only element, empty, is what removing it would leave.
+    if (links.size() == 1 && links.first().isEmpty())
         return false;
     links.removeAt(at);
     if (links.isEmpty())

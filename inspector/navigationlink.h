@@ -26,10 +26,12 @@ QString storedAddress(QStringView address);
 QString composeLink(QStringView label, QStringView address);
 
 // The first character a label or an address cannot hold, or a null QChar.
-// A label holds no "," or ";"; neither holds a tab or a line break.
+// A label holds no "," or ";"; neither holds a line break nor a character
+// the document cannot carry (a tab, character 15).
 QChar refusedInLabel(QStringView label);
 QChar refusedInAddress(QStringView address);
-// How a message names a refused character: "a comma (,)", "a tab", "a line break"…
+// How a message names a refused character: "a comma (,)", "a tab", "a line break",
+// "the control character 15"…
 QString characterName(QChar c);
 
 // The blog's links in display order, as Main.linkString holds them: never

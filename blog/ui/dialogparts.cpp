@@ -1,8 +1,7 @@
 #include "blog/ui/dialogparts.h"
 
 #include "app/ui/resourcepicture.h"
-
-#include <limits>
+#include "platform/ui/textfield.h"
 
 namespace dialogparts {
 
@@ -44,10 +43,8 @@ QLabel *label(QWidget *dialog, const char *name, const QString &text, QRect plac
 
 QLineEdit *field(QWidget *dialog, const char *name, QRect place)
 {
-    auto *f = placed(new QLineEdit(dialog), name, place);
+    auto *f = placed(new platform::TextField(dialog), name, place);
     f->setFont(platform::systemFont());
-    // A line edit would cut a longer text short without a word.
-    f->setMaxLength(std::numeric_limits<int>::max());
     return f;
 }
 

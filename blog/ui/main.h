@@ -152,8 +152,12 @@ public:
     // wrote nothing answers Cancel too.
     enum class SaveAnswer { NoChanges, Saved, DontSave, Cancel };
     SaveAnswer askToSave();
+    // A title or date still being typed in the list is part of the blog: it
+    // goes into its row before the blog is saved or asked about.
+    void finishListEdit();
     // Replaces the blog with the one in a blog document. Any other file, or
-    // one that cannot be read, is refused with a message and the blog kept.
+    // one that cannot be read, is refused with a message and the blog kept;
+    // a file that holds a zero byte in its first 4 KB is refused unread.
     void openDocument(const QString &file);
 
     // ---- media attachment and tags ----

@@ -71,7 +71,7 @@ void App::Event_OpenDocument(const QString &file)
     // Files on this desktop carry no type code: a text file is known by its
     // name and opened as a chosen one is. Any other file is a blog document
     // only by its content, so it is read here, once, for the check and the
-    // opening; pictures, movies and sound are refused on their first 4 KB.
+    // opening. Either way pictures, movies and sound are refused on their first 4 KB.
     if (FileTypes::typeNameOf(file) == QLatin1String("text/plain")) {
         Main *main = Main::instance();
         if (main->askToSave() != Main::SaveAnswer::Cancel)
@@ -90,10 +90,14 @@ void App::Event_OpenDocument(const QString &file)
         main->openDocument(file, *document);
 }
 
+void Main::finishListEdit()
+{
+    Blog->finishEdit();
+}
+
 Main::SaveAnswer Main::askToSave()
 {
-    // A title or date still being typed in the list is part of the blog too.
-    Blog->finishEdit();
+    finishListEdit();
     if (!dataHasChanged)
         return SaveAnswer::NoChanges;
     // Closing the question deletes it, so it is held where a deletion shows.
@@ -113,7 +117,7 @@ Main::SaveAnswer Main::askToSave()
 void Main::openDocument(const QString &file)
 {
     QString why;
-    std::optional<ReadDocument> document = readDocument(file, &why);
+    std::optional<ReadDocument> document = readDocument(file, &why, true);
     if (!document) {
         platform::dialogs().message(why);
         return;

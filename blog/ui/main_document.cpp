@@ -153,6 +153,7 @@ BlogDocument Main::blogSettings() const
 bool Main::saveBlog(const QString &file)
 {
     // What is being typed belongs in the blog before it is written.
+    finishListEdit();
     updateEntry();
     QString target = file;
     if (target.isEmpty()) {

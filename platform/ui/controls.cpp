@@ -2,6 +2,7 @@
 
 #include "app/filetypes.h"
 #include "platform/ui/handler.h"
+#include "platform/ui/textfield.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -20,7 +21,6 @@
 #include <QStyledItemDelegate>
 #include <QUrl>
 
-#include <limits>
 
 namespace platform {
 
@@ -232,9 +232,8 @@ public:
         if (!m_list->columnEditable(index.column()))
             return nullptr;
         QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
-        // A line edit would cut a longer text short, and the edit would store it so.
         if (auto *line = qobject_cast<QLineEdit *>(editor))
-            line->setMaxLength(std::numeric_limits<int>::max());
+            takeAnyLength(line);
         m_list->m_editor = editor;
         m_list->m_edited = QPersistentModelIndex(index);
         return editor;

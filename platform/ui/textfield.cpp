@@ -5,11 +5,19 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 
+#include <limits>
+
 namespace platform {
+
+void takeAnyLength(QLineEdit *field)
+{
+    field->setMaxLength(std::numeric_limits<int>::max());
+}
 
 TextField::TextField(QWidget *parent)
     : QLineEdit(parent)
 {
+    takeAnyLength(this);
 }
 
 QString TextField::keyText(const QKeyEvent *event)

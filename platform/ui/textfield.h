@@ -7,8 +7,12 @@
 
 namespace platform {
 
+// Lets a line edit take a text of any length: its own limit would cut a
+// longer text short without a word, and the next commit would store it so.
+void takeAnyLength(QLineEdit *field);
+
 // A single-line text field that reports each key before it handles it and
-// each loss of the keyboard focus.
+// each loss of the keyboard focus. It takes a text of any length.
 class TextField : public QLineEdit {
 public:
     explicit TextField(QWidget *parent = nullptr);

@@ -1,5 +1,7 @@
 #include "inspector/navigationlink.h"
 
+#include "blog/document.h"
+
 #include <gtest/gtest.h>
 
 TEST(NavigationLink, splitsAtTheFirstAndSecondComma)
@@ -76,6 +78,9 @@ TEST(NavigationLink, refusesSeparatorsInALabelAndBreaksAnywhere)
         {u"a\nb", u'\n', u'\n'},
         {u"a\rb", u'\r', u'\r'},
         {u"a\u2028b", u'\u2028', u'\u2028'},
+        {u"a\u000Fb", u'\u000F', u'\u000F'},
+        {u"http://x/\u000F,a", u'\u000F', u'\u000F'},
+        {u"a\u0001\u001F\u007Fb", 0, 0},
     };
     for (const Case &c : cases) {
         const QString text = QString::fromUtf16(c.text);
@@ -87,6 +92,33 @@ TEST(NavigationLink, refusesSeparatorsInALabelAndBreaksAnywhere)
     EXPECT_EQ(characterName(u';'), QStringLiteral("a semicolon (;)"));
     EXPECT_EQ(characterName(u'\t'), QStringLiteral("a tab"));
     EXPECT_EQ(characterName(u'\r'), QStringLiteral("a line break"));
+    EXPECT_EQ(characterName(QChar(15)), QStringLiteral("the control character 15"));
+}
+
+// Every character a link may hold comes back from a saved document as it was:
+// the checks refuse what the document would drop or change, and the document
+// carries every other character.
+TEST(NavigationLink, whatTheChecksPassTheDocumentKeeps)
+{
+    int refusedByDocument = 0;
+    for (int u = 0; u <= 0xFFFF; ++u) {
+        const QChar c = QChar(char16_t(u));
+        const QString text = QStringLiteral("a") + c + QStringLiteral("b");
+        BlogDocument blog;
+        blog.timeZone = text;
+        blog.linkString = {QStringLiteral("Home,x"), composeLink(QStringLiteral("L"), text)};
+        BlogDocument read;
+        readBlogDocument(writeBlogDocument(blog), read);
+        EXPECT_EQ(read.timeZone == text, documentCarries(c)) << "character " << u;
+        if (refusedInLabel(text).isNull())
+            EXPECT_EQ(splitLink(read.linkString.value(1)).label, QStringLiteral("L")) << "character " << u;
+        if (refusedInAddress(text).isNull()) {
+            EXPECT_EQ(read.linkString, blog.linkString) << "character " << u;
+        } else if (!documentCarries(c)) {
+            ++refusedByDocument;
+        }
+    }
+    EXPECT_EQ(refusedByDocument, 2) << "a tab and character 15";
 }
 
 namespace {
@@ -131,6 +163,13 @@ TEST(NavigationLinks, removeNeverLeavesTheArrayEmptyNorReachesPastIt)
     EXPECT_TRUE(removeLink(only, 0));
     EXPECT_EQ(only, links({""}));
     EXPECT_FALSE(hasLinks(only));
+    // Removing the only, empty element leaves it as it was.
+    EXPECT_FALSE(removeLink(only, 0));
+    EXPECT_EQ(only, links({""}));
+
+    QStringList emptyFirst = links({"", "B,"});
+    EXPECT_TRUE(removeLink(emptyFirst, 0));
+    EXPECT_EQ(emptyFirst, links({"B,"}));
 }
 
 TEST(NavigationLinks, moveTakesTheIndexTheLinkEndsOn)

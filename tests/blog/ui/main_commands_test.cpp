@@ -498,6 +498,48 @@ TEST_F(DocumentCommands, aHandedOverFileIsReadOnceAndAPictureNoFurtherThanItsSta
     EXPECT_EQ(m->Blog->rowCount(), 1000);
 }
 
+TEST_F(DocumentCommands, everyOpenRefusesAFileWithAZeroByteInItsFirst4KbUnread)
+{
+    // Past its head the file reads as a blog: only the look at its start refuses it.
+    QByteArray bytes(4 << 20, 'x');
+    bytes[100] = '\0';
+    bytes += "\x0F" "BLOG PREFS\x0F" "articleCount\t7\x0F" "stop\x0F";
+    const QString file = textFile(QStringLiteral("Binary.txt"), bytes);
+    struct Case {
+        const char *name;
+        bool changed; // the saved icon is there only while the blog is clean
+        std::function<void()> open;
+    };
+    const Case cases[] = {
+        {"File > Open", true, [&] {
+             dialogs.openAnswers = {file};
+             SaveQuestion question("NoSaveBtn");
+             chooseMenu("FileOpen");
+         }},
+        {"the saved icon", false, [&] {
+             dialogs.openAnswers = {file};
+             QTest::mouseClick(m->savedBtn, Qt::LeftButton);
+         }},
+        {"the desktop, by its text name", true, [&] {
+             SaveQuestion question("NoSaveBtn");
+             App::instance()->Event_OpenDocument(file);
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        draft(c.changed);
+        dialogs.messages.clear();
+        const qint64 before = bytesReadSoFar();
+        c.open();
+        EXPECT_LT(bytesReadSoFar() - before, 16 * 1024) << "only the 4 KB that tell it is no text";
+        EXPECT_EQ(dialogs.messages.size(), 1);
+        EXPECT_TRUE(dialogs.messages.value(0).contains(QStringLiteral("\u201CBinary.txt\u201D is not a blog document")))
+            << dialogs.messages.value(0).toStdString();
+        expectDraftKept(c.changed);
+        EXPECT_EQ(m->openedBlog, QString());
+    }
+}
+
 TEST_F(DocumentCommands, theDesktopsDocumentWaitsForTheSaveQuestion)
 {
     const QString travels = blogFile(QStringLiteral("Travels"), QStringLiteral("Lisbon"));
@@ -583,6 +625,47 @@ TEST_F(DocumentCommands, saveAndTheSaveMeIconWriteTheBlogWithoutAsking)
         EXPECT_FALSE(m->dataHasChanged);
         EXPECT_FALSE(m->savedBtn->isHidden());
         EXPECT_EQ(dialogs.saveAsAsked, 0);
+    }
+}
+
+TEST_F(DocumentCommands, saveTakesATitleOrDateStillBeingTypedInTheList)
+{
+    const QString file = path(QStringLiteral("blog"));
+    auto openEditor = [this] { return m->Blog->viewport()->findChild<QLineEdit *>(); };
+    const Way ways[] = {
+        {"Ctrl+S", [&](Main *) { QTest::keyClick(openEditor(), Qt::Key_S, Qt::ControlModifier); }},
+        {"File > Save", [](Main *) { chooseMenu("FileSave"); }},
+        {"the save-me icon", [](Main *m) { QTest::mouseClick(m->savemeBtn, Qt::LeftButton); }},
+    };
+    const struct {
+        int column;
+        const char *typed;
+    } edits[] = {{0, "Renamed"}, {1, "3/4/2026"}};
+    // The cell's editor opens once a double click can no longer come.
+    QGuiApplication::styleHints()->setMouseDoubleClickInterval(50);
+    for (const Way &way : ways) {
+        for (const auto &edit : edits) {
+            SCOPED_TRACE(std::string(way.name) + " / " + edit.typed);
+            QFile::remove(file);
+            draft(true);
+            m->openedBlog = file;
+            m->Blog->setListIndex(0);
+            const QPoint cell = m->Blog->visualRect(m->Blog->model()->index(0, edit.column)).center();
+            QTest::mouseClick(m->Blog->viewport(), Qt::LeftButton, {}, cell);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return openEditor() != nullptr; }));
+            openEditor()->selectAll();
+            QTest::keyClicks(openEditor(), QString::fromLatin1(edit.typed));
+            {
+                SaveQuestion none(nullptr);
+                way.run(m);
+            }
+            EXPECT_TRUE(contents(file).contains(edit.typed));
+            EXPECT_EQ(m->Blog->cell(0, edit.column), QString::fromLatin1(edit.typed));
+            EXPECT_FALSE(m->dataHasChanged);
+            EXPECT_FALSE(m->savedBtn->isHidden());
+            EXPECT_EQ(dialogs.saveAsAsked, 0);
+            flushDeletes();
+        }
     }
 }
 

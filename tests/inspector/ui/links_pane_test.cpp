@@ -170,6 +170,8 @@ TEST_F(LinksPane, aLabelHoldingASeparatorOrABreakIsRefusedByName)
         {u"x;y", u"", "a semicolon (;)"},
         {u"x\ty", u"", "a tab"},
         {u"ok", u"http://a\tb", "a tab"},
+        {u"x\u000Fy", u"", "the control character 15"},
+        {u"ok", u"http://a\u000Fb", "the control character 15"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.named);
@@ -241,16 +243,30 @@ TEST_F(LinksPane, removingTheOnlyLinkLeavesOneEmptyElement)
     EXPECT_TRUE(main->dataHasChanged);
 }
 
-TEST_F(LinksPane, aRemovalPastTheEndOfTheBlogsLinksTakesOnlyTheRow)
+TEST_F(LinksPane, aRemovalOfWhatTheBlogDoesNotHoldTakesOnlyTheRow)
 {
-    open(list({"A,1", "B,2", "C,3"}));
-    palette->theLinks->setFocus(); // no field left to commit when the focus moves
-    main->linkString = list({"A,1"});
-    palette->theLinks->setListIndex(2);
-    answerRemoval("OK");
-    EXPECT_EQ(main->linkString, list({"A,1"}));
-    EXPECT_EQ(palette->theLinks->rowCount(), 2);
-    EXPECT_FALSE(main->dataHasChanged);
+    // The list shows the links it was loaded with; the blog's were replaced under it.
+    const struct {
+        const char *name;
+        QStringList shown;
+        QStringList blog;
+        int row;
+        int rowsLeft;
+    } cases[] = {
+        {"past the end of the blog's links", list({"A,1", "B,2", "C,3"}), list({"A,1"}), 2, 2},
+        {"the only, empty element", list({"A,1"}), list({""}), 0, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        open(c.shown);
+        palette->theLinks->setFocus(); // no field left to commit when the focus moves
+        main->linkString = c.blog;
+        palette->theLinks->setListIndex(c.row);
+        answerRemoval("OK");
+        EXPECT_EQ(main->linkString, c.blog);
+        EXPECT_EQ(palette->theLinks->rowCount(), c.rowsLeft);
+        EXPECT_FALSE(main->dataHasChanged);
+    }
 }
 
 TEST_F(LinksPane, movingOnToTheUrlFieldAddsTheLinkTypedSoFar)

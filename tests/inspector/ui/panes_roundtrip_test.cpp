@@ -1,3 +1,4 @@
+#include "inspector/navigationlink.h"
 #include "inspector/ui/palette_support.h"
 
 #include <ostream>
@@ -92,4 +93,48 @@ TEST_F(PanesRoundTrip, stylesFillsAndLinksComeBackFromTheDocument)
     EXPECT_TRUE(palette->fontBgColorOn->isChecked());
     EXPECT_EQ(palette->theFontBgColor, QColor(1, 2, 3));
     EXPECT_FALSE(main->dataHasChanged);
+}
+
+// Texts far longer than a line edit's usual limit load whole into the palette,
+// so a commit of what it shows stores nothing new.
+TEST_F(PanesRoundTrip, longTextsLoadWholeAndACommitLeavesTheBlogUnchanged)
+{
+    const QString title = QStringLiteral("Title ") + QString(40000, u't');
+    const QString domain = QStringLiteral("example.org/") + QString(40000, u'd');
+    const QString label = QStringLiteral("Label ") + QString(40000, u'l');
+    const QString address = QStringLiteral("http://x/") + QString(40000, u'a');
+    main->domainpath = domain;
+    main->Blog->setCell(0, 0, title);
+    main->linkString = {composeLink(label, address)};
+    Inspection *palette = openPalette();
+    ASSERT_NE(palette, nullptr);
+    select(0);
+    const QStringList links = main->linkString;
+    enum { Server = 10, Entry = 60, Links = 200 };
+    const struct {
+        const char *name;
+        int pane;
+        platform::TextField *field;
+        QString shown;
+    } cases[] = {
+        {"domain", Server, palette->TheDomainpath, domain},
+        {"title", Entry, palette->EntryName, title},
+        {"link name", Links, palette->theLink, label},
+        {"link address", Links, palette->theURL, address},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        clickStrip(palette, c.pane);
+        if (c.pane == Links)
+            palette->theLinks->setListIndex(0);
+        markClean();
+        EXPECT_EQ(c.field->text(), c.shown);
+        QTest::keyClick(c.field, Qt::Key_Return);
+        clickStrip(palette, c.pane);
+        EXPECT_EQ(main->domainpath, domain);
+        EXPECT_EQ(main->Blog->cell(0, 0), title);
+        EXPECT_EQ(main->selectedEntry, title);
+        EXPECT_EQ(main->linkString, links);
+        EXPECT_FALSE(main->dataHasChanged);
+    }
 }
