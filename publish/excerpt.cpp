@@ -105,6 +105,34 @@ bool leavesForeignContent(const QString &name)
     return names.contains(name);
 }
 
+bool isTableStructure(QStringView name)
+{
+    static const QSet<QString> names
+        = nameSet({u"caption", u"col", u"colgroup", u"tbody", u"td", u"tfoot", u"th", u"thead", u"tr"});
+    return names.contains(name.toString());
+}
+
+// Element names every parser in use knows. Some take an end tag of any
+// other name for the end tag of any element of a name they do not know.
+bool isKnownElement(const QString &name)
+{
+    static const QSet<QString> names = nameSet(
+        {u"a", u"abbr", u"acronym", u"address", u"applet", u"area", u"article", u"aside", u"audio", u"b", u"base",
+         u"basefont", u"bdi", u"bdo", u"bgsound", u"big", u"blink", u"blockquote", u"body", u"br", u"button",
+         u"canvas", u"caption", u"center", u"cite", u"code", u"col", u"colgroup", u"data", u"datalist", u"dd",
+         u"del", u"details", u"dfn", u"dir", u"div", u"dl", u"dt", u"em", u"embed", u"fieldset", u"figcaption",
+         u"figure", u"font", u"footer", u"form", u"frame", u"frameset", u"h1", u"h2", u"h3", u"h4", u"h5", u"h6",
+         u"head", u"header", u"hgroup", u"hr", u"html", u"i", u"iframe", u"img", u"input", u"ins", u"kbd",
+         u"keygen", u"label", u"legend", u"li", u"link", u"listing", u"main", u"map", u"mark", u"marquee",
+         u"math", u"menu", u"meta", u"meter", u"nav", u"nobr", u"noembed", u"noframes", u"noscript", u"object",
+         u"ol", u"optgroup", u"option", u"output", u"p", u"param", u"plaintext", u"pre", u"progress", u"q",
+         u"rb", u"rp", u"rt", u"rtc", u"ruby", u"s", u"samp", u"script", u"section", u"select", u"small",
+         u"source", u"span", u"strike", u"strong", u"style", u"sub", u"summary", u"sup", u"svg", u"table",
+         u"tbody", u"td", u"template", u"textarea", u"tfoot", u"th", u"thead", u"time", u"title", u"tr",
+         u"track", u"tt", u"u", u"ul", u"var", u"video", u"wbr", u"xmp"});
+    return names.contains(name);
+}
+
 enum class TextKind { RawText, Rcdata, Script };
 
 // Elements whose content the parser reads as text up to their own end tag.
@@ -196,6 +224,8 @@ public:
             m_html.append(at);
         if (html && isHeading(name))
             m_headings.append(at);
+        if (html ? isSpecial(name) && name != u"address" && name != u"div" && name != u"p" : integration)
+            m_itemBarriers.append(at);
     }
 
     // Closes the element at `at` and everything above it. The formatting
@@ -211,7 +241,7 @@ public:
             m_stack.removeLast();
             m_encodings.removeLast();
         }
-        for (QList<qsizetype> *indexes : {&m_special, &m_boundary, &m_html, &m_plain, &m_headings}) {
+        for (QList<qsizetype> *indexes : {&m_special, &m_boundary, &m_html, &m_plain, &m_headings, &m_itemBarriers}) {
             while (!indexes->isEmpty() && indexes->last() >= at)
                 indexes->removeLast();
         }
@@ -225,6 +255,19 @@ public:
     bool htmlAbove(qsizetype at) const { return above(m_html, at); }
     bool headingAbove(qsizetype at) const { return above(m_headings, at); }
     bool nameAbove(const QString &name, qsizetype at) const { return nearest(name) > at; }
+    bool itemBarrierAbove(qsizetype at) const { return above(m_itemBarriers, at); }
+    qsizetype lastSpecial() const { return m_special.isEmpty() ? -1 : m_special.last(); }
+    bool hasReopened() const { return !m_reopened.isEmpty(); }
+
+    // The open paragraph a start tag of a block ends, or -1.
+    qsizetype paragraphInButtonScope() const
+    {
+        const qsizetype p = nearest(QStringLiteral("p"));
+        return p >= 0 && m_stack.at(p).space == Space::Html && !boundaryAbove(p)
+                && !nameAbove(QStringLiteral("button"), p)
+            ? p
+            : -1;
+    }
 
     const Element &at(qsizetype i) const { return m_stack.at(i); }
     qsizetype size() const { return m_stack.size(); }
@@ -256,6 +299,7 @@ private:
     QHash<QString, QList<qsizetype>> m_byName;
     QList<qsizetype> m_special, m_boundary, m_html, m_headings;
     QList<qsizetype> m_plain; // HTML elements other than formatting ones
+    QList<qsizetype> m_itemBarriers; // what keeps a new list item from ending the open one
     QList<QString> m_reopened;
 };
 
@@ -322,6 +366,8 @@ private:
     // must end before it.
     bool finishTag();
     bool startTag();
+    bool htmlStartTag();
+    bool tablePart(qsizetype table);
     bool endTag();
     void newAttribute() { m_tag.attributes.append(std::pair<QString, QString>()); }
 
@@ -339,6 +385,10 @@ private:
     // Whether the parser holds a form start tag that no form end tag has
     // followed: it then drops further form start tags.
     bool m_formOpen = false;
+    // Where the select list being read begins. Browsers read tags inside one
+    // in different ways; only options are taken.
+    qsizetype m_selectStart = -1;
+    qsizetype m_stopAt = 0; // where the excerpt ends when a tag stops it
 };
 
 qsizetype Reader::run()
@@ -375,7 +425,7 @@ qsizetype Reader::run()
                     m_state = State::Cdata;
                 } else if (mayStillBe(u"--", Qt::CaseSensitive) || mayStillBe(u"doctype", Qt::CaseInsensitive)
                            || mayStillBe(u"[CDATA[", Qt::CaseSensitive)) {
-                    return m_tagStart; // the cut falls inside the opening
+                    return m_selectStart >= 0 ? m_selectStart : m_tagStart; // the cut falls inside the opening
                 } else {
                     m_state = State::BogusComment;
                 }
@@ -397,8 +447,8 @@ qsizetype Reader::run()
                 m_tag.end = true;
                 m_state = State::TagName;
             } else if (c == u'>') {
-                m_state = State::Data; // "</>" is dropped
-                ++i;
+                // Dropped by the standard, but some parsers are thrown off by it.
+                return m_selectStart >= 0 ? m_selectStart : m_tagStart;
             } else {
                 m_state = State::BogusComment;
             }
@@ -410,7 +460,7 @@ qsizetype Reader::run()
                 m_state = State::SelfClosing;
             else if (c == u'>') {
                 if (!finishTag())
-                    return m_tagStart;
+                    return m_stopAt;
             } else
                 m_tag.name += QChar(asciiLower(c));
             ++i;
@@ -451,7 +501,7 @@ qsizetype Reader::run()
                 ++i;
             } else if (c == u'>') {
                 if (!finishTag())
-                    return m_tagStart;
+                    return m_stopAt;
                 ++i;
             } else {
                 newAttribute();
@@ -469,7 +519,7 @@ qsizetype Reader::run()
                 ++i;
             } else if (c == u'>') {
                 if (!finishTag())
-                    return m_tagStart;
+                    return m_stopAt;
                 ++i;
             } else {
                 m_state = State::ValueUnquoted;
@@ -488,7 +538,7 @@ qsizetype Reader::run()
                 m_state = State::BeforeAttributeName;
             } else if (c == u'>') {
                 if (!finishTag())
-                    return m_tagStart;
+                    return m_stopAt;
             } else if (!m_tag.attributes.isEmpty()) {
                 m_tag.attributes.last().second += QChar(c);
             }
@@ -503,7 +553,7 @@ qsizetype Reader::run()
                 ++i;
             } else if (c == u'>') {
                 if (!finishTag())
-                    return m_tagStart;
+                    return m_stopAt;
                 ++i;
             } else {
                 m_state = State::BeforeAttributeName;
@@ -513,7 +563,7 @@ qsizetype Reader::run()
             if (c == u'>') {
                 m_tag.selfClosing = true; // closes SVG and MathML elements, nothing in HTML
                 if (!finishTag())
-                    return m_tagStart;
+                    return m_stopAt;
                 ++i;
             } else {
                 m_state = State::BeforeAttributeName;
@@ -715,18 +765,31 @@ qsizetype Reader::run()
     }
     if (m_textStart >= 0)
         return m_textStart; // a text-only element whose end tag is beyond the cut
+    if (m_selectStart >= 0)
+        return m_selectStart;
     return m_state == State::Data ? n : m_tagStart;
 }
 
 bool Reader::finishTag()
 {
     m_state = State::Data;
+    m_stopAt = m_tagStart;
+    if (m_selectStart >= 0) {
+        if (m_tag.name == u"option" || m_tag.name == u"optgroup")
+            return true;
+        if (m_tag.end && m_tag.name == u"select") {
+            m_selectStart = -1;
+            return true;
+        }
+        m_stopAt = m_selectStart;
+        return false;
+    }
     if (!m_tag.end)
         return startTag();
     if (m_textStart >= 0 && m_tag.name == m_textElement) {
         // The whole text-only element is in: what its start tag does happens now.
-        if (m_textElement == u"xmp" && m_open.topIs(u"p"))
-            m_open.pop();
+        if (m_textElement == u"xmp" && m_open.paragraphInButtonScope() >= 0)
+            m_open.popTo(m_open.paragraphInButtonScope());
         m_textStart = -1;
         return true;
     }
@@ -736,12 +799,10 @@ bool Reader::finishTag()
 bool Reader::startTag()
 {
     const QString &name = m_tag.name;
-    TextKind kind;
-    const bool textElement = isTextElement(name, &kind);
     // A <plaintext> never ends; a <noscript> is text where scripts run and
-    // markup elsewhere; a select list reads other tags differently in
-    // different browsers: nothing after them is certain.
-    if (name == u"plaintext" || name == u"noscript" || (textElement && m_open.isOpen(QStringLiteral("select"))))
+    // markup elsewhere; a <template>'s content is read in ways parsers do not
+    // agree on: nothing after them is certain.
+    if (name == u"plaintext" || name == u"noscript" || name == u"template")
         return false;
 
     if (m_open.inForeignContent()) {
@@ -765,11 +826,30 @@ bool Reader::startTag()
                     m_open.push(name, top.space, m_tag.attribute(u"encoding"));
                 return true;
             }
+            // Back to HTML: the SVG or MathML elements end, unless the
+            // excerpt ends before this tag after all.
+            QList<std::pair<Element, QString>> ended;
             while (m_open.inForeignContent() && !isHtmlIntegrationPoint(m_open.top(), m_open.topEncoding())
-                   && !isMathTextIntegrationPoint(m_open.top()))
+                   && !isMathTextIntegrationPoint(m_open.top())) {
+                ended.prepend({m_open.top(), m_open.topEncoding()});
                 m_open.pop();
+            }
+            if (htmlStartTag())
+                return true;
+            for (const auto &[element, encoding] : ended)
+                m_open.push(element.name, element.space, encoding);
+            return false;
         }
     }
+    return htmlStartTag();
+}
+
+// A start tag read as HTML.
+bool Reader::htmlStartTag()
+{
+    const QString &name = m_tag.name;
+    TextKind kind;
+    const bool textElement = isTextElement(name, &kind);
 
     if (textElement) {
         m_textElement = name;
@@ -785,57 +865,144 @@ bool Reader::startTag()
     }
     if (isIgnoredInBody(name))
         return true;
-    if (name == u"form" && !m_open.isOpen(QStringLiteral("template"))) {
-        if (m_formOpen)
-            return true;
-        m_formOpen = true;
+    if (name == u"isindex")
+        return false; // an old element parsers build in different ways
+    if (name == u"select") {
+        m_selectStart = m_tagStart;
+        return true;
     }
-    if (closesParagraph(name) && m_open.topIs(u"p"))
+    const qsizetype table = m_open.nearest(QStringLiteral("table"));
+    const qsizetype cellOrCaption
+        = std::max({m_open.nearest(QStringLiteral("td")), m_open.nearest(QStringLiteral("th")),
+                    m_open.nearest(QStringLiteral("caption"))});
+    if (isTableStructure(name))
+        return tablePart(table);
+    // In a table but outside its cells the parser moves content out of the
+    // table in ways of its own; whether a table ends an open paragraph
+    // depends on the page's document type.
+    if (table > cellOrCaption || (name == u"table" && m_open.paragraphInButtonScope() >= 0))
+        return false;
+
+    // First what ends the excerpt before this tag, then what the tag closes.
+    if (name == u"form" && m_formOpen)
+        return true; // dropped by the parser
+    const bool currentNodeMatters = isHeading(name) || name == u"option" || name == u"optgroup";
+    if (currentNodeMatters && m_open.hasReopened())
+        return false; // the parser's current node may be a reopened formatting element
+    const qsizetype second = name == u"button" || name == u"a" || name == u"nobr" ? m_open.nearest(name) : -1;
+    if (second >= 0 && second != m_open.size() - 1) {
+        // A second one ends the first, unless the parser no longer reaches it.
+        const bool outOfReach = m_open.boundaryAbove(second)
+            && (name == u"button" || !m_open.nameAbove(QStringLiteral("table"), second));
+        if (!outOfReach)
+            return false;
+    }
+    if (name == u"rb" || name == u"rtc" || name == u"rp" || name == u"rt") {
+        const qsizetype ruby = m_open.nearest(QStringLiteral("ruby"));
+        if (ruby >= 0 && ruby != m_open.size() - 1)
+            return false; // ends the ruby's open parts in ways not followed here
+    }
+
+    if (name == u"form")
+        m_formOpen = true;
+    if (closesParagraph(name) || name == u"form") {
+        const qsizetype p = m_open.paragraphInButtonScope();
+        if (p >= 0)
+            m_open.popTo(p);
+    }
+    if (name == u"li" || name == u"dd" || name == u"dt") {
+        // The item open in the same list ends, unless a block of another kind stands between.
+        const qsizetype item = name == u"li"
+            ? m_open.nearest(name)
+            : std::max(m_open.nearest(QStringLiteral("dd")), m_open.nearest(QStringLiteral("dt")));
+        if (item >= 0 && !m_open.itemBarrierAbove(item))
+            m_open.popTo(item);
+    }
+    if ((isHeading(name) && !m_open.isEmpty() && m_open.top().space == Space::Html && isHeading(m_open.top().name))
+        || ((name == u"option" || name == u"optgroup") && m_open.topIs(u"option")))
         m_open.pop();
-    if ((name == u"li" && m_open.topIs(u"li"))
-        || ((name == u"dd" || name == u"dt") && (m_open.topIs(u"dd") || m_open.topIs(u"dt"))))
-        m_open.pop();
+    if (second >= 0 && second == m_open.size() - 1)
+        m_open.popTo(second);
     if (!isVoid(name))
         m_open.push(name, Space::Html);
     return true;
 }
 
-// Closes what the parser surely closes for this end tag; anything it might
-// keep open stays open here too.
+// A part of a table: outside a table the parser drops it; inside one it ends
+// the cell, row or section open there.
+bool Reader::tablePart(qsizetype table)
+{
+    const QString &name = m_tag.name;
+    if (table < 0)
+        return true;
+    static const QStringList cell = {QStringLiteral("td"), QStringLiteral("th")};
+    static const QStringList row = cell + QStringList {QStringLiteral("tr")};
+    static const QStringList section
+        = row + QStringList {QStringLiteral("tbody"), QStringLiteral("thead"), QStringLiteral("tfoot")};
+    static const QStringList beforeColumns = section + QStringList {QStringLiteral("caption")};
+    static const QStringList any = beforeColumns + QStringList {QStringLiteral("colgroup")};
+    const bool isCell = name == u"td" || name == u"th";
+    const bool isSection = name == u"tbody" || name == u"thead" || name == u"tfoot";
+    const QStringList &ended = isCell ? cell
+        : name == u"tr"               ? row
+        : isSection                   ? section
+        : name == u"col"              ? beforeColumns
+                                      : any;
+    qsizetype at = -1;
+    for (const QString &open : ended)
+        at = std::max(at, m_open.nearest(open));
+    const qsizetype below = at > table ? at - 1 : m_open.size() - 1;
+    const Element &under = m_open.at(below);
+    const auto is = [&under](const char16_t *tag) { return under.space == Space::Html && under.name == tag; };
+    const bool inSection = is(u"tbody") || is(u"thead") || is(u"tfoot");
+    const bool fits = below == table || (isCell && (is(u"tr") || inSection)) || (name == u"tr" && inSection)
+        || (name == u"col" && is(u"colgroup"));
+    if (!fits)
+        return false; // the parser fills in rows and sections of its own here
+    if (at > table)
+        m_open.popTo(at);
+    if (name != u"col")
+        m_open.push(name, Space::Html);
+    return true;
+}
+
+// Closes what the parser closes for this end tag, where that is certain;
+// the excerpt ends before any end tag whose reading is not.
 bool Reader::endTag()
 {
     const QString &name = m_tag.name;
     const qsizetype at = m_open.nearest(name);
     const bool formWasOpen = std::exchange(m_formOpen, name == u"form" ? false : m_formOpen);
-    if (at < 0)
-        return true;
-    const Element &e = m_open.at(at);
-    if (m_open.inForeignContent() && e.space != Space::Html && !m_open.htmlAbove(at)) {
+    if (m_open.inForeignContent()) {
+        // Closing an SVG or MathML element the parsers agree on; an end tag
+        // that closes none of them is read differently by different parsers.
+        if (at < 0 || m_open.at(at).space == Space::Html || m_open.htmlAbove(at))
+            return false;
         m_open.popTo(at);
         return true;
     }
-    if (e.space != Space::Html)
-        return true;
-    if (name == u"form" && !m_open.isOpen(QStringLiteral("template"))) {
+    if (at < 0) {
+        // Dropped; but an end tag of a table's part ends the parts the
+        // parser fills in, and some parsers take an end tag of a name they do
+        // not know for that of any element of a name they do not know.
+        if (isTableStructure(name) && m_open.isOpen(QStringLiteral("table")))
+            return false;
+        return isKnownElement(name) || !m_open.plainAbove(m_open.lastSpecial());
+    }
+    if (m_open.at(at).space != Space::Html)
+        return true; // an SVG or MathML element below HTML: out of reach
+    if (name == u"form") {
         if (!formWasOpen)
             return true; // dropped by the parser
-        // The parser forgets the form here; one it cannot reach now no end
-        // tag closes later.
-        if (at < m_open.size() - 1 && m_open.boundaryAbove(at))
-            return false;
+        if (at != m_open.size() - 1)
+            return false; // the form leaves and what it holds stays open
     }
     if (at == m_open.size() - 1) {
         m_open.popTo(at);
         return true;
     }
-    if (m_open.isOpen(QStringLiteral("select"))) {
-        // Inside a select list most end tags are dropped.
-        if (name == u"select" && !m_open.boundaryAbove(at))
-            m_open.popTo(at);
-        return true;
-    }
     if (isHeading(name) && m_open.headingAbove(at))
-        return true; // the nearer heading is closed instead
+        return false; // the nearer heading is closed instead
     if (closesInScope(name)) {
         const bool blocked = m_open.boundaryAbove(at) || (name == u"p" && m_open.nameAbove(QStringLiteral("button"), at))
             || (name == u"li" && (m_open.nameAbove(QStringLiteral("ol"), at) || m_open.nameAbove(QStringLiteral("ul"), at)));
@@ -843,12 +1010,27 @@ bool Reader::endTag()
             m_open.popTo(at);
         return true;
     }
-    // Other end tags reach their element only past elements that are not
-    // special; and some parsers take any element of a name they do not know
-    // for the element of any other such name.
-    if (isFormatting(name) ? !m_open.specialAbove(at)
-                           : !isSpecial(name) && !m_open.specialAbove(at) && !m_open.plainAbove(at))
+    if (isTableStructure(name) || name == u"table") {
+        if (m_open.nameAbove(QStringLiteral("table"), at) || (name != u"table" && m_open.nearest(QStringLiteral("table")) < 0))
+            return false;
         m_open.popTo(at);
+        return true;
+    }
+    if (isFormatting(name)) {
+        if (m_open.specialAbove(at))
+            return false; // the parser moves elements around here
+        m_open.popTo(at);
+        return true;
+    }
+    if (isSpecial(name))
+        return false;
+    // Reaches its element past elements that are not special; some parsers
+    // take it for the end tag of any other element of a name they do not know.
+    if (m_open.specialAbove(at))
+        return !m_open.plainAbove(m_open.lastSpecial()) || isKnownElement(name);
+    if (m_open.plainAbove(at) && !isKnownElement(name))
+        return false;
+    m_open.popTo(at);
     return true;
 }
 

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace excerptcheck {
@@ -36,25 +37,27 @@ inline bool isClosingTagAt(QStringView text, qsizetype at, qsizetype end)
     return true;
 }
 
-// The parent of the last element with the marker's id, or nothing.
+// The element holding the last element with the marker's id, or nothing.
+// Found by walking the tree, not by the nodes' parent links, which the
+// parser does not always mend when it moves nodes.
 inline const GumboNode *markerParent(const GumboNode *root)
 {
     const GumboNode *found = nullptr;
-    std::vector<const GumboNode *> todo {root};
+    std::vector<std::pair<const GumboNode *, const GumboNode *>> todo {{root, nullptr}};
     while (!todo.empty()) {
-        const GumboNode *node = todo.back();
+        const auto [node, parent] = todo.back();
         todo.pop_back();
         if (node->type != GUMBO_NODE_ELEMENT && node->type != GUMBO_NODE_TEMPLATE)
             continue;
         const GumboElement &element = node->v.element;
         const GumboAttribute *id = gumbo_get_attribute(&element.attributes, "id");
         if (id && std::string(id->value) == kMarkerId && element.tag == GUMBO_TAG_P)
-            found = node; // the marker is written last, so it is the last one met
+            found = parent; // the marker is written last, so it is the last one met
         // Children pushed last first, so that they are met in document order.
         for (unsigned i = element.children.length; i > 0; --i)
-            todo.push_back(static_cast<const GumboNode *>(element.children.data[i - 1]));
+            todo.push_back({static_cast<const GumboNode *>(element.children.data[i - 1]), node});
     }
-    return found ? found->parent : nullptr;
+    return found;
 }
 
 // Empty when excerpt(body, length) is a prefix of at most `length`
@@ -95,7 +98,7 @@ inline std::string fault(const QString &body, int length)
     GumboOutput *output = gumbo_parse_with_options(&options, page.constData(), size_t(page.size()));
     const GumboNode *parent = markerParent(output->root);
     std::string problem;
-    if (!parent)
+    if (!parent || parent == output->root)
         problem = "the element after it is gone: ";
     else if (parent->type != GUMBO_NODE_ELEMENT || parent->v.element.tag != GUMBO_TAG_BODY)
         problem = std::string("the element after it lands inside <")
