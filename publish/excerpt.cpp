@@ -214,6 +214,8 @@ public:
         const Element &e = m_stack.last();
         if (html && !isFormatting(name))
             m_plain.append(at);
+        if (html && isFormatting(name))
+            m_formatting.append(at);
         const bool integration = isHtmlIntegrationPoint(e, encoding) || isMathTextIntegrationPoint(e)
             || (space == Space::MathMl && name == u"annotation-xml");
         if (html ? isSpecial(name) : integration)
@@ -228,20 +230,16 @@ public:
             m_itemBarriers.append(at);
     }
 
-    // Closes the element at `at` and everything above it. The formatting
-    // elements above it the parser reopens with the next text, inside
-    // whatever is open then: they are closed last.
+    // Closes the element at `at` and everything above it.
     void popTo(qsizetype at)
     {
         while (m_stack.size() > at) {
-            const Element &e = m_stack.last();
-            if (m_stack.size() - 1 > at && e.space == Space::Html && isFormatting(e.name))
-                m_reopened.append(e.name);
-            m_byName[e.name].removeLast();
+            m_byName[m_stack.last().name].removeLast();
             m_stack.removeLast();
             m_encodings.removeLast();
         }
-        for (QList<qsizetype> *indexes : {&m_special, &m_boundary, &m_html, &m_plain, &m_headings, &m_itemBarriers}) {
+        for (QList<qsizetype> *indexes :
+             {&m_formatting, &m_special, &m_boundary, &m_html, &m_plain, &m_headings, &m_itemBarriers}) {
             while (!indexes->isEmpty() && indexes->last() >= at)
                 indexes->removeLast();
         }
@@ -250,6 +248,9 @@ public:
     void pop() { popTo(m_stack.size() - 1); }
 
     bool plainAbove(qsizetype at) const { return above(m_plain, at); }
+    // Formatting elements the parser would reopen with the next text, inside
+    // whatever is open then, were they closed by an end tag of another element.
+    bool formattingAbove(qsizetype at) const { return above(m_formatting, at); }
     bool specialAbove(qsizetype at) const { return above(m_special, at); }
     bool boundaryAbove(qsizetype at) const { return above(m_boundary, at); }
     bool htmlAbove(qsizetype at) const { return above(m_html, at); }
@@ -257,7 +258,6 @@ public:
     bool nameAbove(const QString &name, qsizetype at) const { return nearest(name) > at; }
     bool itemBarrierAbove(qsizetype at) const { return above(m_itemBarriers, at); }
     qsizetype lastSpecial() const { return m_special.isEmpty() ? -1 : m_special.last(); }
-    bool hasReopened() const { return !m_reopened.isEmpty(); }
 
     // The open paragraph a start tag of a block ends, or -1.
     qsizetype paragraphInButtonScope() const
@@ -280,11 +280,6 @@ public:
             tags += m_stack.at(i).name;
             tags += u'>';
         }
-        for (qsizetype i = m_reopened.size() - 1; i >= 0; --i) {
-            tags += u"</";
-            tags += m_reopened.at(i);
-            tags += u'>';
-        }
         return tags;
     }
 
@@ -297,10 +292,9 @@ private:
     QList<Element> m_stack;
     QList<QString> m_encodings; // of annotation-xml, which it makes HTML or not
     QHash<QString, QList<qsizetype>> m_byName;
-    QList<qsizetype> m_special, m_boundary, m_html, m_headings;
+    QList<qsizetype> m_formatting, m_special, m_boundary, m_html, m_headings;
     QList<qsizetype> m_plain; // HTML elements other than formatting ones
     QList<qsizetype> m_itemBarriers; // what keeps a new list item from ending the open one
-    QList<QString> m_reopened;
 };
 
 struct Tag {
@@ -788,8 +782,11 @@ bool Reader::finishTag()
         return startTag();
     if (m_textStart >= 0 && m_tag.name == m_textElement) {
         // The whole text-only element is in: what its start tag does happens now.
-        if (m_textElement == u"xmp" && m_open.paragraphInButtonScope() >= 0)
-            m_open.popTo(m_open.paragraphInButtonScope());
+        const qsizetype p = m_textElement == u"xmp" ? m_open.paragraphInButtonScope() : -1;
+        if (p >= 0 && m_open.formattingAbove(p))
+            return false;
+        if (p >= 0)
+            m_open.popTo(p);
         m_textStart = -1;
         return true;
     }
@@ -886,9 +883,17 @@ bool Reader::htmlStartTag()
     // First what ends the excerpt before this tag, then what the tag closes.
     if (name == u"form" && m_formOpen)
         return true; // dropped by the parser
-    const bool currentNodeMatters = isHeading(name) || name == u"option" || name == u"optgroup";
-    if (currentNodeMatters && m_open.hasReopened())
-        return false; // the parser's current node may be a reopened formatting element
+    const qsizetype p = closesParagraph(name) || name == u"form" ? m_open.paragraphInButtonScope() : -1;
+    qsizetype item = -1;
+    if (name == u"li" || name == u"dd" || name == u"dt") {
+        // The item open in the same list ends, unless a block of another kind stands between.
+        item = name == u"li" ? m_open.nearest(name)
+                             : std::max(m_open.nearest(QStringLiteral("dd")), m_open.nearest(QStringLiteral("dt")));
+        if (m_open.itemBarrierAbove(item))
+            item = -1;
+    }
+    if ((p >= 0 && m_open.formattingAbove(p)) || (item >= 0 && m_open.formattingAbove(item)))
+        return false;
     const qsizetype second = name == u"button" || name == u"a" || name == u"nobr" ? m_open.nearest(name) : -1;
     if (second >= 0 && second != m_open.size() - 1) {
         // A second one ends the first, unless the parser no longer reaches it.
@@ -905,19 +910,10 @@ bool Reader::htmlStartTag()
 
     if (name == u"form")
         m_formOpen = true;
-    if (closesParagraph(name) || name == u"form") {
-        const qsizetype p = m_open.paragraphInButtonScope();
-        if (p >= 0)
-            m_open.popTo(p);
-    }
-    if (name == u"li" || name == u"dd" || name == u"dt") {
-        // The item open in the same list ends, unless a block of another kind stands between.
-        const qsizetype item = name == u"li"
-            ? m_open.nearest(name)
-            : std::max(m_open.nearest(QStringLiteral("dd")), m_open.nearest(QStringLiteral("dt")));
-        if (item >= 0 && !m_open.itemBarrierAbove(item))
-            m_open.popTo(item);
-    }
+    if (p >= 0)
+        m_open.popTo(p);
+    if (item >= 0 && item < m_open.size())
+        m_open.popTo(item);
     if ((isHeading(name) && !m_open.isEmpty() && m_open.top().space == Space::Html && isHeading(m_open.top().name))
         || ((name == u"option" || name == u"optgroup") && m_open.topIs(u"option")))
         m_open.pop();
@@ -1004,10 +1000,14 @@ bool Reader::endTag()
     if (isHeading(name) && m_open.headingAbove(at))
         return false; // the nearer heading is closed instead
     if (closesInScope(name)) {
+        const bool marker = name == u"applet" || name == u"marquee" || name == u"object";
         const bool blocked = m_open.boundaryAbove(at) || (name == u"p" && m_open.nameAbove(QStringLiteral("button"), at))
             || (name == u"li" && (m_open.nameAbove(QStringLiteral("ol"), at) || m_open.nameAbove(QStringLiteral("ul"), at)));
-        if (!blocked)
-            m_open.popTo(at);
+        if (blocked)
+            return true;
+        if (!marker && m_open.formattingAbove(at))
+            return false;
+        m_open.popTo(at);
         return true;
     }
     if (isTableStructure(name) || name == u"table") {
@@ -1017,7 +1017,7 @@ bool Reader::endTag()
         return true;
     }
     if (isFormatting(name)) {
-        if (m_open.specialAbove(at))
+        if (m_open.specialAbove(at) || m_open.formattingAbove(at))
             return false; // the parser moves elements around here
         m_open.popTo(at);
         return true;
@@ -1028,7 +1028,7 @@ bool Reader::endTag()
     // take it for the end tag of any other element of a name they do not know.
     if (m_open.specialAbove(at))
         return !m_open.plainAbove(m_open.lastSpecial()) || isKnownElement(name);
-    if (m_open.plainAbove(at) && !isKnownElement(name))
+    if ((m_open.plainAbove(at) && !isKnownElement(name)) || m_open.formattingAbove(at))
         return false;
     m_open.popTo(at);
     return true;
