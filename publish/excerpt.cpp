@@ -173,11 +173,10 @@ bool isMathTextIntegrationPoint(const Element &e)
     return e.space == Space::MathMl && names.contains(e.name);
 }
 
-// The elements the excerpt has opened, as far as the parser surely keeps them
-// open. Where the parser might already have closed one (misnested markup), it
-// stays here: closing it again is harmless, leaving it open is not. Every
-// operation is constant time apart from hashing a name, so that closing stays
-// linear in the body.
+// The elements the excerpt has opened and the parser holds open, innermost
+// last. Where what the parser would do is not certain, the reader ends the
+// excerpt before the tag instead. Every operation is constant time apart from
+// hashing a name, so that reading stays linear in the body.
 class OpenElements
 {
 public:
