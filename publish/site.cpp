@@ -4,7 +4,6 @@
 
 #include <QRegularExpression>
 #include <QSet>
-#include <QVarLengthArray>
 
 #include <algorithm>
 #include <utility>
@@ -56,101 +55,6 @@ QString safeName(const QString &title)
     if (name.isEmpty() || name.startsWith(u'.'))
         name.prepend(u'_');
     return name;
-}
-
-bool isTagStart(QStringView text, qsizetype at)
-{
-    if (at + 1 >= text.size())
-        return true; // a "<" the cut leaves last may begin anything
-    const QChar next = text.at(at + 1);
-    return (next.unicode() < 0x80 && next.isLetter()) || next == u'/' || next == u'!' || next == u'?';
-}
-
-bool isReferenceChar(QChar c)
-{
-    return c == u'#' || (c.unicode() < 0x80 && c.isLetterOrNumber());
-}
-
-// Where a cut at `end` must go back to so that no tag, comment or character
-// reference is split.
-qsizetype cleanCut(const QString &body, qsizetype end)
-{
-    const QStringView cut = QStringView(body).left(end);
-    const qsizetype comment = cut.lastIndexOf(u"<!--");
-    if (comment >= 0 && cut.indexOf(u"-->", comment + 4) < 0)
-        return cleanCut(body, comment);
-    for (qsizetype lt = cut.lastIndexOf(u'<'); lt >= 0; lt = lt > 0 ? cut.lastIndexOf(u'<', lt - 1) : -1) {
-        if (!isTagStart(body, lt))
-            continue;
-        if (cut.indexOf(u'>', lt) < 0)
-            return lt;
-        break;
-    }
-    const qsizetype amp = cut.lastIndexOf(u'&');
-    if (amp >= 0 && end < body.size()) {
-        bool inReference = true;
-        for (qsizetype i = amp + 1; i < end && inReference; ++i)
-            inReference = isReferenceChar(cut.at(i));
-        const QChar next = body.at(end);
-        if (inReference && (next == u';' || isReferenceChar(next)))
-            return amp;
-    }
-    return end;
-}
-
-bool isVoidElement(QStringView name)
-{
-    static const char16_t *const names[] = {u"area",  u"base",  u"br",   u"col",  u"embed",
-                                            u"hr",    u"img",   u"input", u"keygen", u"link",
-                                            u"meta",  u"param", u"source", u"track", u"wbr"};
-    for (const char16_t *known : names) {
-        if (name.compare(QStringView(known), Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
-}
-
-// The end tags of the elements a piece of HTML opens and does not close, innermost first.
-QString closingTags(QStringView html)
-{
-    QVarLengthArray<QStringView, 16> open;
-    qsizetype i = 0;
-    while ((i = html.indexOf(u'<', i)) >= 0) {
-        if (html.sliced(i).startsWith(u"<!--")) {
-            const qsizetype end = html.indexOf(u"-->", i + 4);
-            i = end < 0 ? html.size() : end + 3;
-            continue;
-        }
-        const qsizetype gt = html.indexOf(u'>', i);
-        if (gt < 0)
-            break;
-        const bool closing = i + 1 < html.size() && html.at(i + 1) == u'/';
-        qsizetype n = i + (closing ? 2 : 1);
-        const qsizetype nameStart = n;
-        while (n < gt && html.at(n).unicode() < 0x80 && html.at(n).isLetterOrNumber())
-            ++n;
-        const QStringView name = html.sliced(nameStart, n - nameStart);
-        if (!name.isEmpty()) {
-            if (closing) {
-                for (qsizetype at = open.size() - 1; at >= 0; --at) {
-                    if (open.at(at).compare(name, Qt::CaseInsensitive) == 0) {
-                        open.resize(at);
-                        break;
-                    }
-                }
-            } else if (html.at(gt - 1) != u'/' && !isVoidElement(name)) {
-                open.append(name);
-            }
-        }
-        i = gt + 1;
-    }
-    QString tags;
-    for (qsizetype at = open.size() - 1; at >= 0; --at) {
-        tags += u"</";
-        tags += open.at(at).toString().toLower();
-        tags += u'>';
-    }
-    return tags;
 }
 
 void appendEscaped(QString &out, QChar c)
@@ -295,20 +199,6 @@ bool isRelativeAddress(QStringView url)
     if (address.startsWith(u'/') || address.startsWith(u'#') || address.startsWith(u'?'))
         return false;
     return !scheme.match(address).hasMatch();
-}
-
-QString excerpt(const QString &body, int length)
-{
-    if (length <= 0)
-        return {};
-    qsizetype end = 0;
-    for (int counted = 0; end < body.size() && counted < length; ++counted) {
-        const bool pair
-            = body.at(end).isHighSurrogate() && end + 1 < body.size() && body.at(end + 1).isLowSurrogate();
-        end += pair ? 2 : 1;
-    }
-    const QString cut = body.left(cleanCut(body, end));
-    return cut + closingTags(cut);
 }
 
 QString pageStyle(const QString &styleString)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "blog/document.h"
+#include "publish/excerpt.h"
 
 #include <QList>
 #include <QString>
@@ -51,11 +52,6 @@ QString addressName(const QString &name, Blanks blanks);
 // Whether a navigation link leads somewhere relative to the page: it has no
 // scheme and does not start with "/", "#" or "?".
 bool isRelativeAddress(QStringView url);
-
-// The first `length` characters of an entry's body, cut back to before a tag,
-// comment or character reference the cut would split, with every element it
-// leaves open closed at its end. Nothing for a length of 0 or less.
-QString excerpt(const QString &body, int length);
 
 // A style string as the page's style sheet writes it: a font size that is a
 // bare number gets "px", which browsers need to keep the font at all, and

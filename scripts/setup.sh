@@ -11,7 +11,7 @@ NUVARI_PACKAGES=(
   qt6-base-dev libgl-dev libxcb1-dev cmake make g++ pkg-config libgtest-dev libbenchmark-dev
   libcurl4-openssl-dev libavformat-dev libavutil-dev python3 python3-pyftpdlib
   qtkeychain-qt6-dev libfontconfig-dev libsecret-1-0 gnome-keyring dbus dbus-daemon dbus-bin xvfb xauth fonts-dejavu-core
-  xdg-utils vsftpd openssl
+  xdg-utils vsftpd openssl libgumbo-dev
 )
 
 nuvari_install_missing() {

@@ -179,6 +179,23 @@ TEST(Excerpt, neverBreaksThePageAfterIt)
         {"zero length", "Hello", 0, ""},
         {"negative length", "Hello", -3, ""},
         {"line ends stay", "one\rtwo", 5, "one\rt"},
+        {"a quoted > does not end the tag", "<a href=\"x.html\" title=\"say >hi\">link</a>", 31, ""},
+        {"a tag with a quoted > is whole", "<a href=\"x.html\" title=\"say >hi\">link</a>", 35,
+         "<a href=\"x.html\" title=\"say >hi\">li</a>"},
+        {"an arrow in a picture's text", "<img alt=\"before -> after\" src=\"harbour.jpg\"> Rome", 20, ""},
+        {"a stray < does not hide the script after it", "Prices 3<4. <script>var widget = 1;</script> After.", 30,
+         "Prices 3<4. "},
+        {"a script is kept whole", "Prices 3<4. <script>var widget = 1;</script> After.", 48,
+         "Prices 3<4. <script>var widget = 1;</script> Aft"},
+        {"a < before a digit is text", "I <3 <b>this</b>", 10, "I <3 <b>th</b>"},
+        {"a tag's name may hold a <", "1<a<b xyz>", 6, "1"},
+        {"an abrupt comment is whole", "a<!-->b <i>c</i>", 11, "a<!-->b <i></i>"},
+        {"a name with a dash is closed whole", "<my-element>custom</my-element>", 15, "<my-element>cus</my-element>"},
+        {"nothing after a plaintext", "Hi <plaintext>rest", 40, "Hi "},
+        {"a title cut inside is left out", "<title>a & b</title>c", 9, ""},
+        {"a script's end tag inside its comment does not end it", "<script><!--<script></script>x</script>y", 30, ""},
+        {"paragraphs and items end at the next", "<ul><li>one<p>a<p>b<li>two</ul>", 22, "<ul><li>one<p>a<p>b</p></li></ul>"},
+        {"misnested formatting ends before the misnesting", "<b><i>x</b>y</i>", 9, "<b><i>x</i></b>"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.why);

@@ -1,0 +1,23 @@
+#include "publish/excerpt.h"
+
+#include <benchmark/benchmark.h>
+
+// An excerpt as long as a body of N unclosed <b> followed by N stray </i>:
+// every end tag looks for an open element of its name. Time should grow with
+// N, not with N squared.
+
+namespace {
+
+void BM_ExcerptOfManyOpenElements(benchmark::State &state)
+{
+    const int n = int(state.range(0));
+    const QString body = QStringLiteral("<b>").repeated(n) + QStringLiteral("</i>").repeated(n);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(excerpt(body, int(body.size())));
+    state.SetComplexityN(n);
+}
+BENCHMARK(BM_ExcerptOfManyOpenElements)->RangeMultiplier(4)->Range(2500, 40000)->Complexity()->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
