@@ -1,4 +1,5 @@
 #include "blog/document.h"
+#include "blog/openedblog.h"
 #include "platform/dates.h"
 #include "platform/files.h"
 #include "platform/moviesize.h"
@@ -190,8 +191,8 @@ int publishDocument(const QString &document, const QString &folder)
         std::fprintf(stderr, "%s\n", qPrintable(reading.reason));
         return 1;
     }
-    BlogDocument blog;
-    reader.putInto(blog);
+    // The blog the program opens the document into.
+    const BlogDocument blog = blogFromDocument(reader);
     const PublishOutcome outcome
         = publishSite(siteOf(platform::fileName(document), blog), folder, platform::movieSize);
     for (const MediaProblem &problem : outcome.mediaProblems)

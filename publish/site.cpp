@@ -1,6 +1,7 @@
 #include "publish/site.h"
 
 #include "blog/elementstyle.h"
+#include "blog/openedblog.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -104,21 +105,11 @@ QString escaped(const QString &text, Escapes escapes)
 
 SiteBlog siteOf(const QString &selectedBlog, BlogDocument blog)
 {
-    const struct {
-        QString *style;
-        PageElement element;
-    } styles[] = {
-        {&blog.mastStyleString, PageElement::Masthead}, {&blog.bodyStyleString, PageElement::Body},
-        {&blog.titleStyleString, PageElement::Title},   {&blog.dateStyleString, PageElement::Date},
-        {&blog.smallStyleString, PageElement::Small},   {&blog.linkStyleString, PageElement::Link},
-        {&blog.sidebarStyleString, PageElement::Sidebar},
-    };
-    for (const auto &s : styles) {
-        if (s.style->isEmpty())
-            *s.style = defaultStyleString(s.element);
-    }
+    // A link colour the palette set stays; a blog without one takes its link style's.
     if (blog.linkColorString.isEmpty())
-        blog.linkColorString = linkColorString(readElementStyle(blog.linkStyleString).colorText);
+        settleStyles(blog);
+    else
+        fillDefaultStyles(blog);
     while (blog.fontBgColor.size() < 5)
         blog.fontBgColor.append(QString());
     SiteBlog site;

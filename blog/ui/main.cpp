@@ -3,6 +3,7 @@
 #include "app/ui/app.h"
 #include "app/ui/menubar1.h"
 #include "app/ui/resourcepicture.h"
+#include "blog/openedblog.h"
 
 #include <QMenuBar>
 #include <QTimer>
@@ -221,10 +222,12 @@ void Main::AddMenuHandlers()
 
 void Main::Event_Open()
 {
-    articleCount = 5;
-    articleLength = 65;
-    timeZone = QStringLiteral("GMT");
-    thebgColor = QColor(255, 255, 255);
+    // The front-page settings of a first blog; its styles come with the application's applyStyles.
+    const BlogDocument first = firstBlog();
+    articleCount = first.articleCount;
+    articleLength = first.articleLength;
+    timeZone = first.timeZone;
+    thebgColor = QColor(first.thebgColor.red, first.thebgColor.green, first.thebgColor.blue);
 }
 
 platform::MenuItem *Main::FileSave() const
@@ -258,10 +261,6 @@ void Main::setToSave()
 
 void Main::clearBlog()
 {
-    blogmasthead.clear();
-    domainpath.clear();
-    domainuser.clear();
-    domainpass.clear();
     imagepath.clear();
     mastheadPath.clear();
     Canvas1->setBackdrop(nullptr);
@@ -272,20 +271,8 @@ void Main::clearBlog()
     setWindowTitle(QStringLiteral("untitled"));
     linktext->setText(QStringLiteral("untitled"));
     selectedEntry.clear();
-    mastStyleString.clear();
-    bodyStyleString.clear();
-    titleStyleString.clear();
-    dateStyleString.clear();
-    smallStyleString.clear();
-    linkStyleString.clear();
-    linkColorString.clear();
-    linkString = QStringList(1, QString());
-    for (int i = 0; i <= 4; ++i)
-        fontBgColor[i].clear();
+    setBlogSettings(resetBlog(blogSettings()));
     applyStyles();
-    articleLength = 65;
-    timeZone = QStringLiteral("GMT");
-    thebgColor = QColor(255, 255, 255);
     Blog->deleteAllRows();
     dataHasChanged = false;
     savedBtn->show();

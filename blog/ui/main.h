@@ -203,6 +203,8 @@ public:
     void openDocument(const QString &file, ReadDocument &document);
     // The blog's settings as its document holds them, without its rows.
     BlogDocument blogSettings() const;
+    // Takes a blog's settings, without its rows, as the window's own.
+    void setBlogSettings(const BlogDocument &blog);
 
     // ---- blog state ----
     void setToSave();

@@ -3,6 +3,7 @@
 #include "app/ui/app.h"
 #include "app/ui/resourcepicture.h"
 #include "blog/document.h"
+#include "blog/openedblog.h"
 #include "platform/background.h"
 #include "platform/files.h"
 #include "platform/ui/dialogs.h"
@@ -150,6 +151,11 @@ BlogDocument Main::blogSettings() const
     return settingsOf(*this);
 }
 
+void Main::setBlogSettings(const BlogDocument &blog)
+{
+    takeSettings(*this, blog);
+}
+
 bool Main::saveBlog(const QString &file)
 {
     // What is being typed belongs in the blog before it is written.
@@ -222,8 +228,7 @@ bool Main::openBlog(const QString &file, ReadDocument &document)
         platform::dialogs().message(notABlogDocument(file));
         return false;
     }
-    BlogDocument blog = settingsOf(*this);
-    document.records.putInto(blog);
+    BlogDocument blog = blogFromDocument(document.records, settingsOf(*this));
 
     if (selectedBlog.isEmpty()) {
         openedBlog = platform::fileFromPath(file);

@@ -1,9 +1,6 @@
-#include "app/filetypes.h"
-
 #include <QDir>
 #include <QFile>
 #include <QMimeDatabase>
-#include <QSet>
 #include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
@@ -15,11 +12,12 @@ QString installedFile(const char *name)
     return QDir(QStringLiteral(NUVARI_TEST_DATA "/../../resources/desktop")).filePath(QString::fromLatin1(name));
 }
 
-// One <mime-type> of the registration: its name, its aliases and its globs.
+// One <mime-type> of the registration: its name, comment, parent types and globs.
 struct Registered {
     QString type;
-    QStringList aliases;
-    QSet<QString> globs;
+    QString comment;
+    QStringList parents;
+    QStringList globs;
 };
 
 QList<Registered> registration()
@@ -31,16 +29,19 @@ QList<Registered> registration()
     while (!xml.atEnd()) {
         if (xml.readNext() != QXmlStreamReader::StartElement)
             continue;
-        const QString element = xml.name().toString();
-        const QString attribute = element == QLatin1String("glob") ? QStringLiteral("pattern")
-                                                                  : QStringLiteral("type");
-        const QString value = xml.attributes().value(attribute).toString();
-        if (element == QLatin1String("mime-type"))
-            types.append({value, {}, {}});
-        else if (element == QLatin1String("alias") && !types.isEmpty())
-            types.last().aliases << value;
-        else if (element == QLatin1String("glob") && !types.isEmpty())
-            types.last().globs << value;
+        const QStringView element = xml.name();
+        if (element == u"mime-type")
+            types.append({xml.attributes().value(QStringLiteral("type")).toString(), {}, {}, {}});
+        else if (types.isEmpty())
+            continue;
+        else if (element == u"comment")
+            types.last().comment = xml.readElementText();
+        else if (element == u"sub-class-of")
+            types.last().parents << xml.attributes().value(QStringLiteral("type")).toString();
+        else if (element == u"glob")
+            types.last().globs << xml.attributes().value(QStringLiteral("pattern")).toString();
+        else
+            ADD_FAILURE() << "unexpected element " << element.toString().toStdString();
     }
     EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
     return types;
@@ -48,9 +49,24 @@ QList<Registered> registration()
 
 } // namespace
 
-TEST(DesktopRegistration, offersTheProgramOnlyTheDocumentsItOpens)
+// Installing the program adds one type, blog documents by their extension,
+// which stay text to every program that reads text; no type the desktop
+// already has is redefined, so no other file changes how the desktop sees it.
+TEST(DesktopRegistration, addsOneTypeForBlogDocumentsAndRedefinesNone)
 {
-    // Handed any other type, the program would do nothing and say nothing.
+    const QList<Registered> types = registration();
+    ASSERT_EQ(types.size(), 1);
+    const Registered &blog = types.first();
+    EXPECT_EQ(blog.type.toStdString(), "application/x-nuvari-blog");
+    EXPECT_EQ(blog.comment.toStdString(), "Nuvari blog");
+    EXPECT_EQ(blog.parents, QStringList {QStringLiteral("text/plain")});
+    EXPECT_EQ(blog.globs, QStringList {QStringLiteral("*.blog")});
+    EXPECT_FALSE(QMimeDatabase().mimeTypeForName(blog.type).isValid()) << "the desktop already defines it";
+}
+
+// The desktop offers the program for blog documents, and for no other file.
+TEST(DesktopRegistration, offersTheProgramForBlogDocumentsOnly)
+{
     QFile file(installedFile("nuvari.desktop"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
     QStringList declared;
@@ -58,28 +74,5 @@ TEST(DesktopRegistration, offersTheProgramOnlyTheDocumentsItOpens)
         if (line.startsWith("MimeType="))
             declared = QString::fromUtf8(line.mid(9)).split(QLatin1Char(';'), Qt::SkipEmptyParts);
     }
-    EXPECT_EQ(declared.join(QLatin1Char(';')).toStdString(), "text/plain");
-}
-
-TEST(DesktopRegistration, namesEachTypeWithItsExtensionsUnderTheDesktopsOwnName)
-{
-    FileTypes::Initialize();
-    const QList<Registered> types = registration();
-    const QMimeDatabase desktop;
-    for (const Registered &r : types) {
-        SCOPED_TRACE(r.type.toStdString());
-        // A type the desktop knows by another name would stand beside it as a rival.
-        const QMimeType known = desktop.mimeTypeForName(r.type);
-        if (known.isValid())
-            EXPECT_EQ(known.name().toStdString(), r.type.toStdString());
-    }
-    for (const FileType &program : FileTypes::all()) {
-        SCOPED_TRACE(program.name.toStdString());
-        const auto it = std::find_if(types.cbegin(), types.cend(), [&](const Registered &r) {
-            return r.type == program.name || r.aliases.contains(program.name);
-        });
-        ASSERT_NE(it, types.cend());
-        for (const QString &extension : program.extensionList())
-            EXPECT_TRUE(it->globs.contains(QLatin1Char('*') + extension.toLower())) << extension.toStdString();
-    }
+    EXPECT_EQ(declared.join(QLatin1Char(';')).toStdString(), "application/x-nuvari-blog");
 }
