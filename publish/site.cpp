@@ -151,7 +151,9 @@ QString attributeText(const QString &text)
 QString addressName(const QString &name, Blanks blanks)
 {
     // A browser drops blanks at an address's ends, so there they are always encoded.
-    const auto [first, last] = betweenEndBlanks(name);
+    const std::pair<qsizetype, qsizetype> inner = betweenEndBlanks(name);
+    const qsizetype first = inner.first;
+    const qsizetype last = inner.second;
     const auto encoded = [&](qsizetype i) {
         const char16_t c = name.at(i).unicode();
         if (c == u' ')
