@@ -11,13 +11,18 @@ NUVARI_PACKAGES=(
   qt6-base-dev libgl-dev libxcb1-dev cmake make g++ pkg-config libgtest-dev libbenchmark-dev
   libcurl4-openssl-dev libavformat-dev libavutil-dev python3 python3-pyftpdlib
   qtkeychain-qt6-dev libfontconfig-dev libsecret-1-0 gnome-keyring dbus dbus-daemon dbus-bin xvfb xauth fonts-dejavu-core
-  xdg-utils vsftpd openssl libgumbo-dev
+  xdg-utils libgumbo-dev
 )
 
+# What only the tests use: an FTPS server that they start on ports of their own,
+# and the tool that makes its certificates. scripts/test asks for them.
+NUVARI_TEST_PACKAGES=(vsftpd openssl)
+
+# Installs what is missing of NUVARI_PACKAGES and of the packages named.
 nuvari_install_missing() {
   local missing=()
   local p
-  for p in "${NUVARI_PACKAGES[@]}"; do
+  for p in "${NUVARI_PACKAGES[@]}" "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
@@ -25,8 +30,22 @@ nuvari_install_missing() {
   local sudo=""
   [ "$(id -u)" -eq 0 ] || sudo="sudo"
   export DEBIAN_FRONTEND=noninteractive
-  $sudo apt-get -o DPkg::Lock::Timeout=600 update -qq
-  $sudo apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}"
+  # A service a package brings (vsftpd's FTP server) is neither started nor
+  # started at boot: the tests run a server of their own, on loopback only.
+  local policy=/usr/sbin/policy-rc.d made=""
+  if [ ! -e "$policy" ]; then
+    printf '#!/bin/sh\nexit 101\n' | $sudo tee "$policy" >/dev/null
+    $sudo chmod 755 "$policy"
+    made=1
+  fi
+  local status=0
+  $sudo apt-get -o DPkg::Lock::Timeout=600 update -qq || status=$?
+  [ $status -eq 0 ] && { $sudo apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}" || status=$?; }
+  [ -n "$made" ] && $sudo rm -f "$policy"
+  if printf '%s\n' "${missing[@]}" | grep -qx vsftpd; then
+    $sudo systemctl disable vsftpd >/dev/null 2>&1 || $sudo update-rc.d vsftpd disable >/dev/null 2>&1 || true
+  fi
+  return $status
 }
 
 nuvari_build() {
