@@ -158,8 +158,11 @@ QString addressName(const QString &name, Blanks blanks)
         const char16_t c = name.at(i).unicode();
         if (c == u' ')
             return blanks == Blanks::Encode || i < first || i >= last;
-        // Beyond ASCII every character goes as it is: the page is UTF-8, and so is the address a browser makes.
-        if (c >= 0x80 || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9'))
+        // Beyond ASCII every character but the controls goes as it is: the page
+        // is UTF-8, and so is the address a browser makes.
+        if (c >= 0x80)
+            return c <= 0x9f;
+        if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9'))
             return false;
         // What a path may hold and no browser reads as anything else; "&" and "'" are left out for the markup.
         return !QStringView(u"-._~!$()*+,;=@").contains(QChar(c));
@@ -175,6 +178,9 @@ QString addressName(const QString &name, Blanks blanks)
         if (encoded(i)) {
             static const char16_t hex[] = u"0123456789ABCDEF";
             const char16_t c = name.at(i).unicode();
+            // The controls beyond ASCII (U+0080 to U+009F) are two bytes in UTF-8, the first C2.
+            if (c >= 0x80)
+                out += QStringLiteral("%C2");
             out += u'%';
             out += QChar(hex[c >> 4]);
             out += QChar(hex[c & 0xf]);

@@ -86,6 +86,7 @@ TEST(Addresses, encodeWhatABrowserWouldReadAsSomethingElse)
         {"   ", Blanks::Keep, "%20%20%20"},
         {"  two  ends  ", Blanks::Encode, "%20%20two%20%20ends%20%20"},
         {"tab\tend\x7f", Blanks::Keep, "tab%09end%7F"},
+        {"c1\u0080\u0097\u009f\u00a0.jpg", Blanks::Keep, "c1%C2%80%C2%97%C2%9F\u00a0.jpg"},
         {"[a]{b}|c^d`e", Blanks::Keep, "%5Ba%5D%7Bb%7D%7Cc%5Ed%60e"},
         {"a-b_c.d~e!f$g(h)i*j+k,l;m=n@o.jpg", Blanks::Encode, "a-b_c.d~e!f$g(h)i*j+k,l;m=n@o.jpg"},
         {"Caf\u00e9 \u2615\U0001F600.jpg", Blanks::Keep, "Caf\u00e9 \u2615\U0001F600.jpg"},
@@ -106,7 +107,7 @@ TEST(Addresses, everyNameIsReadBackAsItselfByABrowser)
                                 QStringLiteral("?"),  QStringLiteral("%"),  QStringLiteral("'"), QStringLiteral("\""),
                                 QStringLiteral("&"),  QStringLiteral("<"),  QStringLiteral("2F"), QStringLiteral("a"),
                                 QStringLiteral("Z"),  QStringLiteral("."),  QStringLiteral("\t"), QStringLiteral("@"),
-                                QStringLiteral("\u00e9"), QStringLiteral("\u2615"), QStringLiteral("\U0001F600"),
+                                QStringLiteral("\u00e9"), QStringLiteral("\u0097"), QStringLiteral("\u2615"), QStringLiteral("\U0001F600"),
                                 QStringLiteral("http:"), QStringLiteral("//")};
     const QUrl base(QStringLiteral("http://h/f/"));
     QRandomGenerator random(20);
