@@ -1,8 +1,8 @@
 #include "app/ui/aboutbox.h"
 
-#include "app/ui/designed.h"
-#include "app/ui/menubar1.h"
-#include "app/ui/resourcepicture.h"
+#include "platform/ui/designed.h"
+#include "blog/ui/menubar1.h"
+#include "platform/ui/resourcepicture.h"
 
 #include <QGuiApplication>
 #include <QScreen>

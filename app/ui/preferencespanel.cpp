@@ -1,7 +1,7 @@
 #include "app/ui/preferencespanel.h"
 
 #include "app/ui/app.h"
-#include "app/ui/designed.h"
+#include "platform/ui/designed.h"
 #include "platform/ui/controls.h"
 
 namespace {

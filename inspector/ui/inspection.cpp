@@ -1,7 +1,7 @@
 #include "inspector/ui/inspection.h"
 
 #include "app/ui/app.h"
-#include "app/ui/resourcepicture.h"
+#include "platform/ui/resourcepicture.h"
 #include "blog/ui/main.h"
 
 #include <QHeaderView>

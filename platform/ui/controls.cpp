@@ -1,6 +1,6 @@
 #include "platform/ui/controls.h"
 
-#include "app/filetypes.h"
+#include "platform/filetypes.h"
 #include "platform/ui/handler.h"
 #include "platform/ui/textfield.h"
 

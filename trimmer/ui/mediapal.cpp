@@ -1,7 +1,7 @@
 #include "trimmer/ui/mediapal.h"
 
-#include "app/ui/menubar1.h"
-#include "app/ui/resourcepicture.h"
+#include "blog/ui/menubar1.h"
+#include "platform/ui/resourcepicture.h"
 #include "blog/ui/main.h"
 #include "platform/files.h"
 #include "platform/ui/dialogs.h"

@@ -1,6 +1,6 @@
-#include "blog/ui/dialogparts.h"
+#include "platform/ui/dialogparts.h"
 
-#include "app/ui/resourcepicture.h"
+#include "platform/ui/resourcepicture.h"
 #include "platform/ui/textfield.h"
 
 namespace dialogparts {
