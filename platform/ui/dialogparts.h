@@ -20,6 +20,22 @@
 // the order of the calls, which is also their tab order.
 namespace dialogparts {
 
+// Gives a control its name from the design (tests and handlers find it by it).
+template <class Control>
+Control *named(Control *control, const char *name)
+{
+    control->setObjectName(QString::fromLatin1(name));
+    return control;
+}
+// Names a control and sets the font it is drawn in.
+template <class Control>
+Control *named(Control *control, const char *name, const QFont &font)
+{
+    named(control, name);
+    control->setFont(font);
+    return control;
+}
+
 // Names a control and puts it into the window at its designed place; a control
 // made without a parent is given the window.
 template <class Control>
@@ -27,7 +43,7 @@ Control *placed(QWidget *window, Control *control, const char *name, QRect place
 {
     if (control->parentWidget() != window)
         control->setParent(window);
-    control->setObjectName(QString::fromLatin1(name));
+    named(control, name);
     control->setGeometry(place);
     return control;
 }
