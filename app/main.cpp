@@ -1,5 +1,5 @@
 #include "app/ui/app.h"
-#include "app/ui/resourcepicture.h"
+#include "platform/ui/resourcepicture.h"
 #include "platform/files.h"
 #include "platform/heapahead.h"
 #include "platform/ui/handler.h"

@@ -1,7 +1,7 @@
 #include "publish/pages.h"
 
 #include "blog/elementstyle.h"
-#include "inspector/navigationlink.h"
+#include "blog/navigationlink.h"
 
 #include "platform/background.h"
 #include "platform/dates.h"

@@ -1,6 +1,6 @@
 #include "trimmer/trimming.h"
 
-#include "app/filetypes.h"
+#include "platform/filetypes.h"
 
 namespace trimmer {
 

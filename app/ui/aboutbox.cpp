@@ -1,8 +1,8 @@
 #include "app/ui/aboutbox.h"
 
-#include "app/ui/designed.h"
-#include "app/ui/menubar1.h"
-#include "app/ui/resourcepicture.h"
+#include "platform/ui/dialogparts.h"
+#include "blog/ui/menubar1.h"
+#include "platform/ui/resourcepicture.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -26,14 +26,14 @@ void AboutBox::CreateControls0()
 {
     auto label = [&](const char *name, const QString &text, int size, QRect designed) {
         auto *l = new QLabel(text);
-        placeDesigned(this, l, name, designed);
-        l->setFont(designedFont(size));
+        dialogparts::placed(this, l, name, designed);
+        l->setFont(platform::systemFont(size));
         platform::setTextColor(l, Qt::black);
         return l;
     };
 
     Canvas1 = new platform::Canvas;
-    placeDesigned(this, Canvas1, "Canvas1", {110, 24, 64, 64});
+    dialogparts::placed(this, Canvas1, "Canvas1", {110, 24, 64, 64});
     Canvas1->setBackdrop(ResourcePicture::blogicon64());
 
     StaticText1 = label("StaticText1", QStringLiteral("Nuvari"), 15, {73, 112, 138, 20});

@@ -1,8 +1,8 @@
 #include "app/ui/app.h"
 
-#include "app/filetypes.h"
+#include "platform/filetypes.h"
 #include "app/ui/aboutbox.h"
-#include "app/ui/menubar1.h"
+#include "blog/ui/menubar1.h"
 #include "app/ui/preferencespanel.h"
 #include "blog/ui/main.h"
 #include "platform/ui/menus.h"

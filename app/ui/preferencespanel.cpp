@@ -1,7 +1,7 @@
 #include "app/ui/preferencespanel.h"
 
 #include "app/ui/app.h"
-#include "app/ui/designed.h"
+#include "platform/ui/dialogparts.h"
 #include "platform/ui/controls.h"
 
 namespace {
@@ -52,16 +52,16 @@ void PreferencesPanel::CreateControls0()
 {
     auto label = [&](const char *name, const QString &text, QRect designed) {
         auto *l = new QLabel(text);
-        placeDesigned(this, l, name, designed);
-        l->setFont(designedFont(13));
+        dialogparts::placed(this, l, name, designed);
+        l->setFont(platform::systemFont(13));
         l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         platform::setTextColor(l, Qt::black);
         return l;
     };
     auto popup = [&](const char *name, QRect designed) {
         auto *p = new QComboBox;
-        placeDesigned(this, p, name, designed);
-        p->setFont(designedFont(13));
+        dialogparts::placed(this, p, name, designed);
+        p->setFont(platform::systemFont(13));
         for (const EncodingItem &item : kItems)
             p->addItem(QString::fromUtf8(item.text));
         p->setCurrentIndex(0);
@@ -69,12 +69,12 @@ void PreferencesPanel::CreateControls0()
     };
 
     okBtn1 = new QPushButton(QStringLiteral("OK"));
-    placeDesigned(this, okBtn1, "okBtn1", {211, 118, 69, 20});
+    dialogparts::placed(this, okBtn1, "okBtn1", {211, 118, 69, 20});
     okBtn1->setFont(platform::systemFont());
     setDefaultButton(okBtn1);
 
     cancelBtn1 = new QPushButton(QStringLiteral("Cancel"));
-    placeDesigned(this, cancelBtn1, "cancelBtn1", {130, 118, 69, 20});
+    dialogparts::placed(this, cancelBtn1, "cancelBtn1", {130, 118, 69, 20});
     cancelBtn1->setFont(platform::systemFont());
     setCancelButton(cancelBtn1);
 

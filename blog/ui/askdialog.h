@@ -1,6 +1,6 @@
 #pragma once
 
-#include "blog/ui/dialogparts.h"
+#include "platform/ui/dialogparts.h"
 
 // Asks for one line of text. OK answers "OK", or "Cancel" when the shown
 // answer field is empty; Cancel answers "Cancel"; the Don't Save button, hidden

@@ -1,6 +1,6 @@
 #include "blog/ui/entrydialog.h"
 
-#include "blog/ui/dialogparts.h"
+#include "platform/ui/dialogparts.h"
 #include "platform/dates.h"
 
 Entry::Entry()

@@ -1,9 +1,10 @@
 #include "blog/ui/main.h"
 
 #include "app/ui/app.h"
-#include "app/ui/menubar1.h"
-#include "app/ui/resourcepicture.h"
+#include "blog/ui/menubar1.h"
+#include "platform/ui/resourcepicture.h"
 #include "blog/openedblog.h"
+#include "platform/ui/dialogparts.h"
 
 #include <QMenuBar>
 #include <QTimer>
@@ -45,10 +46,7 @@ void Main::CreateControls0()
 {
     using namespace platform;
     AnchorArea *area = m_content;
-    auto named = [](QWidget *control, const char *name) {
-        control->setObjectName(QString::fromLatin1(name));
-        return control;
-    };
+    using dialogparts::named;
     auto label = [&](const char *name, const QString &text, const QFont &font, const QColor &color) {
         auto *l = new QLabel(text);
         named(l, name);

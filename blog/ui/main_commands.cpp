@@ -1,4 +1,4 @@
-#include "app/filetypes.h"
+#include "platform/filetypes.h"
 #include "app/ui/app.h"
 #include "blog/ui/main.h"
 #include "blog/ui/savemsg.h"

@@ -1,7 +1,7 @@
 #include "blog/ui/main.h"
 
 #include "app/ui/app.h"
-#include "app/ui/resourcepicture.h"
+#include "platform/ui/resourcepicture.h"
 #include "blog/document.h"
 #include "blog/openedblog.h"
 #include "platform/background.h"

@@ -1,7 +1,7 @@
 #include "blog/ui/main.h"
 
 #include "app/ui/app.h"
-#include "app/ui/resourcepicture.h"
+#include "platform/ui/resourcepicture.h"
 #include "blog/ui/entrydialog.h"
 #include "blog/ui/removemsg.h"
 #include "platform/dates.h"

@@ -1,6 +1,6 @@
 #include "blog/ui/main.h"
 
-#include "app/ui/resourcepicture.h"
+#include "platform/ui/resourcepicture.h"
 #include "platform/files.h"
 
 #include <QFileInfo>

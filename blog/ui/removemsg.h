@@ -1,6 +1,6 @@
 #pragma once
 
-#include "blog/ui/dialogparts.h"
+#include "platform/ui/dialogparts.h"
 
 // Confirms a removal: "OK" or "Cancel". Its callers leave it hidden between
 // uses and put their own question into its two labels each time.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "blog/ui/dialogparts.h"
+#include "platform/ui/dialogparts.h"
 
 // Asks whether to save the blog's changes before it is replaced, closed or
 // published: "Save", "NoSave" or "Cancel".

@@ -1,7 +1,8 @@
 #include "inspector/ui/inspection.h"
 
+#include "platform/ui/dialogparts.h"
 #include "app/ui/app.h"
-#include "app/ui/resourcepicture.h"
+#include "platform/ui/resourcepicture.h"
 #include "blog/ui/main.h"
 
 #include <QHeaderView>
@@ -95,12 +96,11 @@ void Inspection::CreateControls()
 
 namespace {
 
+// The palette's controls are drawn in the small system font.
 template <class C>
 C *named(C *control, const char *name)
 {
-    control->setObjectName(QString::fromLatin1(name));
-    control->setFont(platform::smallSystemFont());
-    return control;
+    return dialogparts::named(control, name, platform::smallSystemFont());
 }
 
 QLabel *makeLabel(const char *name, const QString &text, bool bold = false, bool right = false)

@@ -3,7 +3,7 @@
 #include "app/ui/app.h"
 #include "blog/ui/main.h"
 #include "blog/ui/removemsg.h"
-#include "inspector/navigationlink.h"
+#include "blog/navigationlink.h"
 #include "platform/background.h"
 #include "platform/ui/dialogs.h"
 

@@ -1,6 +1,6 @@
 #include "inspector/ui/inspection.h"
 
-#include "app/ui/resourcepicture.h"
+#include "platform/ui/resourcepicture.h"
 #include "blog/ui/main.h"
 #include "inspector/palettevalues.h"
 #include "platform/dates.h"

@@ -1,6 +1,6 @@
 #include "platform/ui/dialogs.h"
 
-#include "app/filetypes.h"
+#include "platform/filetypes.h"
 #include "platform/files.h"
 #include "platform/ui/window.h"
 

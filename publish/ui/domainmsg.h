@@ -1,6 +1,6 @@
 #pragma once
 
-#include "blog/ui/dialogparts.h"
+#include "platform/ui/dialogparts.h"
 
 #include <QFrame>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "blog/ui/dialogparts.h"
+#include "platform/ui/dialogparts.h"
 
 // Offers to open the front page just published in the web browser: "OK" or "Cancel".
 class PreviewMsg : public OkCancelDialog<PreviewMsg> {

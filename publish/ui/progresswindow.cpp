@@ -1,6 +1,6 @@
 #include "publish/ui/progresswindow.h"
 
-#include "blog/ui/dialogparts.h"
+#include "platform/ui/dialogparts.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -4,7 +4,7 @@
 
 #include "blog/document.h"
 #include "blog/elementstyle.h"
-#include "inspector/navigationlink.h"
+#include "blog/navigationlink.h"
 
 #include <QString>
 #include <QStringList>

@@ -10,7 +10,7 @@
 // folder of the run's own (no fuzzed path reaches the machine's files).
 
 #include "blog/openedblog.h"
-#include "inspector/navigationlink.h"
+#include "blog/navigationlink.h"
 #include "publish/pages.h"
 #include "publish/site.h"
 

@@ -1,8 +1,8 @@
 #include "support/ui_support.h"
 
 #include "app/ui/app.h"
-#include "app/ui/menubar1.h"
-#include "app/ui/resourcepicture.h"
+#include "blog/ui/menubar1.h"
+#include "platform/ui/resourcepicture.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,7 +1,8 @@
 #include "trimmer/ui/mediapal.h"
 
-#include "app/ui/menubar1.h"
-#include "app/ui/resourcepicture.h"
+#include "platform/ui/dialogparts.h"
+#include "blog/ui/menubar1.h"
+#include "platform/ui/resourcepicture.h"
 #include "blog/ui/main.h"
 #include "platform/files.h"
 #include "platform/ui/dialogs.h"
@@ -103,10 +104,7 @@ void mediapal::CreateControls0()
     using platform::bind;
     using platform::Canvas;
     platform::AnchorArea *area = m_content;
-    auto named = [](auto *control, const char *name) {
-        control->setObjectName(QString::fromLatin1(name));
-        return control;
-    };
+    using dialogparts::named;
     auto canvas = [&](const char *name, const platform::Picture &backdrop, QRect place) {
         auto *c = named(new Canvas, name);
         c->setBackdrop(backdrop);

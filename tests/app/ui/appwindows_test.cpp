@@ -1,9 +1,9 @@
 #include "app/preferences.h"
 #include "app/ui/aboutbox.h"
 #include "app/ui/app.h"
-#include "app/ui/menubar1.h"
+#include "blog/ui/menubar1.h"
 #include "app/ui/preferencespanel.h"
-#include "app/ui/resourcepicture.h"
+#include "platform/ui/resourcepicture.h"
 #include "blog/ui/main.h"
 #include "platform/ui/dialogs.h"
 

@@ -1,6 +1,6 @@
-#include "app/filetypes.h"
+#include "platform/filetypes.h"
 #include "app/ui/app.h"
-#include "app/ui/menubar1.h"
+#include "blog/ui/menubar1.h"
 #include "blog/ui/main.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/menus.h"

@@ -1,5 +1,5 @@
 #include "app/ui/app.h"
-#include "app/ui/resourcepicture.h"
+#include "platform/ui/resourcepicture.h"
 #include "blog/ui/entrydialog.h"
 #include "blog/ui/main.h"
 #include "blog/ui/removemsg.h"

@@ -1,5 +1,5 @@
 #include "app/ui/app.h"
-#include "app/ui/resourcepicture.h"
+#include "platform/ui/resourcepicture.h"
 #include "blog/ui/main.h"
 #include "platform/passwordstore.h"
 #include "platform/ui/dialogs.h"

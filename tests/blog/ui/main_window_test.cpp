@@ -1,4 +1,4 @@
-#include "app/ui/menubar1.h"
+#include "blog/ui/menubar1.h"
 #include "blog/ui/main.h"
 #include "support/ui_support.h"
 

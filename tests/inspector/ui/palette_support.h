@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/ui/app.h"
-#include "app/ui/resourcepicture.h"
+#include "platform/ui/resourcepicture.h"
 #include "blog/ui/main.h"
 #include "inspector/ui/inspection.h"
 #include "platform/ui/dialogs.h"

@@ -1,4 +1,4 @@
-#include "inspector/navigationlink.h"
+#include "blog/navigationlink.h"
 #include "inspector/ui/palette_support.h"
 
 #include <ostream>

@@ -1,4 +1,4 @@
-#include "app/filetypes.h"
+#include "platform/filetypes.h"
 #include "platform/ui/dialogs.h"
 #include "support/ui_support.h"
 

@@ -1,4 +1,4 @@
-#include "inspector/navigationlink.h"
+#include "blog/navigationlink.h"
 
 #include "blog/document.h"
 

@@ -1,5 +1,5 @@
 #include "app/ui/app.h"
-#include "app/ui/menubar1.h"
+#include "blog/ui/menubar1.h"
 #include "blog/ui/main.h"
 #include "support/ui_support.h"
 

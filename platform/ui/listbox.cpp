@@ -1,6 +1,5 @@
 #include "platform/ui/controls.h"
 
-#include "app/filetypes.h"
 #include "platform/ui/handler.h"
 #include "platform/ui/textfield.h"
 
@@ -8,213 +7,16 @@
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileInfo>
-#include <QFontDatabase>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QResizeEvent>
 #include <QSignalBlocker>
 #include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
-#include <QUrl>
-
 
 namespace platform {
-
-AnchorArea::AnchorArea(QSize designSize, QWidget *parent)
-    : QWidget(parent)
-    , m_design(designSize)
-{
-    resize(designSize);
-}
-
-void AnchorArea::place(QWidget *control, QRect designed, unsigned locks)
-{
-    control->setParent(this);
-    m_placed.append({control, designed, locks});
-    control->setGeometry(designed);
-    control->raise();
-}
-
-void AnchorArea::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    const int dx = width() - m_design.width();
-    const int dy = height() - m_design.height();
-    for (const Placed &p : std::as_const(m_placed)) {
-        if (!p.control)
-            continue;
-        QRect r = p.designed;
-        if (p.locks & LockRight) {
-            if (p.locks & LockLeft)
-                r.setWidth(r.width() + dx);
-            else
-                r.moveLeft(r.left() + dx);
-        }
-        if (p.locks & LockBottom) {
-            if (p.locks & LockTop)
-                r.setHeight(r.height() + dy);
-            else
-                r.moveTop(r.top() + dy);
-        }
-        p.control->setGeometry(r);
-    }
-}
-
-Canvas::Canvas(QWidget *parent)
-    : QWidget(parent)
-{
-    setAcceptDrops(true);
-}
-
-void Canvas::setBackdrop(Picture picture)
-{
-    m_backdrop = std::move(picture);
-    update();
-}
-
-bool Canvas::acceptsDrop(const QStringList &paths) const
-{
-    if (m_dropFilter.isEmpty() || !isEnabled())
-        return false;
-    if (DropAllowed && !DropAllowed())
-        return false;
-    for (const QString &path : paths) {
-        if (FileTypes::accepts(m_dropFilter, path))
-            return true;
-    }
-    return false;
-}
-
-namespace {
-QStringList localPaths(const QMimeData *mime)
-{
-    QStringList paths;
-    if (!mime || !mime->hasUrls())
-        return paths;
-    for (const QUrl &url : mime->urls()) {
-        if (url.isLocalFile())
-            paths << url.toLocalFile();
-    }
-    return paths;
-}
-} // namespace
-
-void Canvas::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    if (m_backdrop && !m_backdrop->isNull())
-        painter.drawImage(0, 0, *m_backdrop);
-    if (Paint)
-        guard("Paint", [&] { Paint(painter); });
-}
-
-void Canvas::mousePressEvent(QMouseEvent *event)
-{
-    m_tracking = false;
-    if (event->button() != Qt::LeftButton)
-        return;
-    const QPoint p = event->position().toPoint();
-    if (MouseDown)
-        m_tracking = guard("MouseDown", [&] { return MouseDown(p.x(), p.y()); });
-    event->accept();
-}
-
-void Canvas::mouseMoveEvent(QMouseEvent *event)
-{
-    if (!m_tracking || !(event->buttons() & Qt::LeftButton))
-        return;
-    const QPoint p = event->position().toPoint();
-    if (MouseDrag)
-        guard("MouseDrag", [&] { MouseDrag(p.x(), p.y()); });
-    event->accept();
-}
-
-void Canvas::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (!m_tracking || event->button() != Qt::LeftButton)
-        return;
-    m_tracking = false;
-    const QPoint p = event->position().toPoint();
-    if (MouseUp)
-        guard("MouseUp", [&] { MouseUp(p.x(), p.y()); });
-    event->accept();
-}
-
-void Canvas::dragEnterEvent(QDragEnterEvent *event)
-{
-    if (acceptsDrop(localPaths(event->mimeData())))
-        event->acceptProposedAction();
-    else
-        event->ignore();
-}
-
-void Canvas::dragMoveEvent(QDragMoveEvent *event)
-{
-    if (acceptsDrop(localPaths(event->mimeData())))
-        event->acceptProposedAction();
-    else
-        event->ignore();
-}
-
-void Canvas::dropEvent(QDropEvent *event)
-{
-    const QStringList paths = localPaths(event->mimeData());
-    if (!acceptsDrop(paths)) {
-        event->ignore();
-        return;
-    }
-    event->acceptProposedAction();
-    for (const QString &path : paths) {
-        if (FileTypes::accepts(m_dropFilter, path)) {
-            if (DropObject)
-                guard("DropObject", [&] { DropObject(path); });
-            break;
-        }
-    }
-}
-
-CheckBox::CheckBox(const QString &caption, QWidget *parent)
-    : QCheckBox(caption, parent)
-{
-    // The space bar clicks the box: it goes through the same two handlers.
-    connect(this, &QCheckBox::clicked, this, [this] {
-        if (m_mouseClick)
-            return;
-        if (MouseDown && !guard("MouseDown", [this] { return MouseDown(0, 0); }))
-            return;
-        if (MouseUp)
-            guard("MouseUp", [this] { return MouseUp(0, 0); });
-    });
-}
-
-void CheckBox::mousePressEvent(QMouseEvent *event)
-{
-    m_tracking = false;
-    if (event->button() != Qt::LeftButton || !isEnabled())
-        return QCheckBox::mousePressEvent(event);
-    const QPoint p = event->position().toPoint();
-    // MouseDown answering true takes the click: the release then goes to
-    // MouseUp wherever it happens, and the box never toggles by itself.
-    m_tracking = MouseDown && guard("MouseDown", [&] { return MouseDown(p.x(), p.y()); });
-    m_mouseClick = true;
-    QCheckBox::mousePressEvent(event);
-}
-
-void CheckBox::mouseReleaseEvent(QMouseEvent *event)
-{
-    QCheckBox::mouseReleaseEvent(event);
-    m_mouseClick = false;
-    if (!m_tracking || event->button() != Qt::LeftButton)
-        return;
-    m_tracking = false;
-    const QPoint p = event->position().toPoint();
-    if (MouseUp)
-        guard("MouseUp", [&] { return MouseUp(p.x(), p.y()); });
-}
 
 // Opens editors only on the columns the list has made editable, and tells
 // the list which cell an editor belongs to.
@@ -591,39 +393,6 @@ void ListBox::sizeColumns()
     for (int c = 0; c < m_visible; ++c)
         setColumnWidth(c, c == m_visible - 1 ? width - (m_visible - 1) * (width / m_visible)
                                              : width / m_visible);
-}
-
-QFont designFont(const QString &family, int size, bool bold, bool italic)
-{
-    QFont font(family);
-    if (size > 0)
-        font.setPixelSize(size);
-    font.setBold(bold);
-    font.setItalic(italic);
-    return font;
-}
-
-QFont systemFont(int size)
-{
-    QFont font = QApplication::font();
-    if (size > 0)
-        font.setPixelSize(size);
-    return font;
-}
-
-QFont smallSystemFont()
-{
-    QFont font = QApplication::font();
-    font.setPointSizeF(std::max(6.0, font.pointSizeF() - 2.0));
-    return font;
-}
-
-void setTextColor(QWidget *control, const QColor &color)
-{
-    QPalette palette = control->palette();
-    palette.setColor(QPalette::WindowText, color);
-    palette.setColor(QPalette::Text, color);
-    control->setPalette(palette);
 }
 
 } // namespace platform

@@ -1,4 +1,4 @@
-#include "app/ui/resourcepicture.h"
+#include "platform/ui/resourcepicture.h"
 #include "platform/ui/controls.h"
 
 #include <QDir>

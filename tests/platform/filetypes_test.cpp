@@ -1,4 +1,4 @@
-#include "app/filetypes.h"
+#include "platform/filetypes.h"
 
 #include <gtest/gtest.h>
 

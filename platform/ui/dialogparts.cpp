@@ -1,19 +1,9 @@
-#include "blog/ui/dialogparts.h"
+#include "platform/ui/dialogparts.h"
 
-#include "app/ui/resourcepicture.h"
+#include "platform/ui/resourcepicture.h"
 #include "platform/ui/textfield.h"
 
 namespace dialogparts {
-
-namespace {
-template <class Control>
-Control *placed(Control *control, const char *name, QRect place)
-{
-    control->setObjectName(QString::fromLatin1(name));
-    control->setGeometry(place);
-    return control;
-}
-} // namespace
 
 void frame(QWidget *dialog, QSize size, const QString &title)
 {
@@ -25,14 +15,14 @@ void frame(QWidget *dialog, QSize size, const QString &title)
 
 platform::Canvas *icon(QWidget *dialog)
 {
-    auto *canvas = placed(new platform::Canvas(dialog), "Canvas1", {20, 14, 64, 64});
+    auto *canvas = placed(dialog, new platform::Canvas(dialog), "Canvas1", {20, 14, 64, 64});
     canvas->setBackdrop(ResourcePicture::blogicon64());
     return canvas;
 }
 
 QLabel *label(QWidget *dialog, const char *name, const QString &text, QRect place, const QFont &font)
 {
-    auto *l = placed(new QLabel(text, dialog), name, place);
+    auto *l = placed(dialog, new QLabel(text, dialog), name, place);
     // Callers put titles and names into these labels: shown as typed, never as markup.
     l->setTextFormat(Qt::PlainText);
     l->setFont(font);
@@ -43,14 +33,14 @@ QLabel *label(QWidget *dialog, const char *name, const QString &text, QRect plac
 
 QLineEdit *field(QWidget *dialog, const char *name, QRect place)
 {
-    auto *f = placed(new platform::TextField(dialog), name, place);
+    auto *f = placed(dialog, new platform::TextField(dialog), name, place);
     f->setFont(platform::systemFont());
     return f;
 }
 
 QPushButton *button(QWidget *dialog, const char *name, const QString &caption, QRect place)
 {
-    auto *b = placed(new QPushButton(caption, dialog), name, place);
+    auto *b = placed(dialog, new QPushButton(caption, dialog), name, place);
     b->setFont(platform::systemFont());
     b->setAutoDefault(false);
     return b;

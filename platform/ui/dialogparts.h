@@ -14,10 +14,39 @@
 
 #include <functional>
 
-// The pieces the editor's small dialogs are built from: the frame, the icon,
-// labels, fields and buttons at their designed places. Controls are made in
+// The pieces the program's small windows are built from, laid out to a design
+// of fixed pixel positions: the frame, the icon, labels, fields and buttons at
+// their designed places. Controls are made in
 // the order of the calls, which is also their tab order.
 namespace dialogparts {
+
+// Gives a control its name from the design (tests and handlers find it by it).
+template <class Control>
+Control *named(Control *control, const char *name)
+{
+    control->setObjectName(QString::fromLatin1(name));
+    return control;
+}
+// Names a control and sets the font it is drawn in.
+template <class Control>
+Control *named(Control *control, const char *name, const QFont &font)
+{
+    named(control, name);
+    control->setFont(font);
+    return control;
+}
+
+// Names a control and puts it into the window at its designed place; a control
+// made without a parent is given the window.
+template <class Control>
+Control *placed(QWidget *window, Control *control, const char *name, QRect place)
+{
+    if (control->parentWidget() != window)
+        control->setParent(window);
+    named(control, name);
+    control->setGeometry(place);
+    return control;
+}
 
 void frame(QWidget *dialog, QSize size, const QString &title);
 // The program's icon, "Canvas1", at the top left.
