@@ -65,8 +65,8 @@ bool Main::Blog_DragReorderRows(int, int)
 
 void Main::Blog_Open()
 {
-    Blog->setColumnEditable(0, true);
-    Blog->setColumnEditable(1, true);
+    Blog->setColumnEditable(TitleCell, true);
+    Blog->setColumnEditable(DateCell, true);
     Blog->setRowsDraggable(true);
     Blog->CellClick = [this](int row, int column, int x, int y) { return Blog_CellClick(row, column, x, y); };
     Blog->CellAction = [this](int row, int column) { Blog_CellAction(row, column); };
@@ -81,18 +81,18 @@ void Main::Blog_Change()
     const int i = Blog->listIndex();
     m_bodyEdited = false;
     if (i >= 0) {
-        selectedEntry = Blog->cell(i, 0);
+        selectedEntry = Blog->cell(i, TitleCell);
         Headline->setText(selectedEntry);
-        mastheadPath = Blog->cell(i, 4);
+        mastheadPath = Blog->cell(i, MastheadCell);
         Canvas2->setBackdrop(listedPicture(mastheadPath));
-        showEntryDate(Blog->cell(i, 1));
-        imagepath = Blog->cell(i, 2);
+        showEntryDate(Blog->cell(i, DateCell));
+        imagepath = Blog->cell(i, PictureCell);
         Canvas1->setBackdrop(listedPicture(imagepath));
         editEntry = false;
-        setBodyText(Blog->cell(i, 3));
+        setBodyText(Blog->cell(i, BodyCell));
         editEntry = true;
         setBodyEditable(true);
-        const QString movie = Blog->cell(i, 5);
+        const QString movie = Blog->cell(i, MovieCell);
         const bool hasMovie = platform::fileExists(movie);
         PodcastBtn->setChecked(hasMovie);
         moviename->setText(hasMovie ? platform::fileName(movie) : QString());
@@ -134,10 +134,10 @@ bool Main::Blog_CellClick(int row, int column, int, int)
 void Main::Blog_CellAction(int row, int column)
 {
     const QString text = Blog->cell(row, column);
-    const bool changed = (column == 0 || column == 1) && text != prevEntryName;
+    const bool changed = (column == TitleCell || column == DateCell) && text != prevEntryName;
     // Edits start on the selected row; the editor shows no other row's title or date.
     if (changed && row == Blog->listIndex()) {
-        if (column == 0) {
+        if (column == TitleCell) {
             selectedEntry = text;
             Headline->setText(text);
         } else {
@@ -202,10 +202,10 @@ void Main::updateEntry()
 {
     if (hasSelectedEntry()) {
         const int i = Blog->listIndex();
-        Blog->setCell(i, 2, imagepath);
+        Blog->setCell(i, PictureCell, imagepath);
         if (m_bodyEdited)
-            Blog->setCell(i, 3, storedText(BlogEntry));
-        Blog->setCell(i, 4, mastheadPath);
+            Blog->setCell(i, BodyCell, storedText(BlogEntry));
+        Blog->setCell(i, MastheadCell, mastheadPath);
     } else if (!mastheadPath.isEmpty()) {
         // A picture dropped on the masthead well with no entry selected is the blog's masthead.
         blogmasthead = mastheadPath;

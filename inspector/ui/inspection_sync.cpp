@@ -108,7 +108,7 @@ void Inspection::loadFrom(Main &main)
         return;
     }
     EntryName->setText(main.selectedEntry);
-    EntryDate->setText(main.Blog->cell(row, 1));
+    EntryDate->setText(main.Blog->cell(row, DateCell));
     EntryImage->setText(palette::pictureName(main.imagepath));
     imagepath = heldPath(main.imagepath);
     EntryMasthead->setText(palette::pictureName(main.mastheadPath));
@@ -162,13 +162,13 @@ void Inspection::inspectorspeaks()
         if (name.isEmpty()) {
             EntryName->setText(main.selectedEntry);
         } else if (store(main.selectedEntry, name)) {
-            main.Blog->setCell(row, 0, name);
+            main.Blog->setCell(row, TitleCell, name);
             main.Headline->setText(name);
         }
 
         row = main.Blog->listIndex();
-        if (row >= 0 && EntryDate->text() != main.Blog->cell(row, 1)) {
-            main.Blog->setCell(row, 1, EntryDate->text());
+        if (row >= 0 && EntryDate->text() != main.Blog->cell(row, DateCell)) {
+            main.Blog->setCell(row, DateCell, EntryDate->text());
             if (const QDate day = platform::parseDate(EntryDate->text()); day.isValid())
                 main.EntryDate->setText(platform::longDate(day));
             changed = true;
@@ -176,12 +176,12 @@ void Inspection::inspectorspeaks()
 
         row = main.Blog->listIndex();
         if (row >= 0 && store(main.mastheadPath, mastheadpath)) {
-            main.Blog->setCell(row, 4, mastheadpath);
+            main.Blog->setCell(row, MastheadCell, mastheadpath);
             main.Canvas2->setBackdrop(wellPicture(mastheadpath));
         }
         row = main.Blog->listIndex();
         if (row >= 0 && store(main.imagepath, imagepath)) {
-            main.Blog->setCell(row, 2, imagepath);
+            main.Blog->setCell(row, PictureCell, imagepath);
             main.Canvas1->setBackdrop(wellPicture(imagepath));
         }
     }
