@@ -108,6 +108,8 @@ public:
     bool Blog_CellClick(int row, int column, int x, int y);
     void BlogEntry_TextChange();
     void BlogEntry_SelChange();
+    // warningText shows while the body's first tag falls inside the front page's excerpt.
+    void updateExcerptWarning();
     void AddEntry_Action();
     void RemoveEntry_Action();
     void updateEntry();
@@ -115,6 +117,14 @@ public:
     bool hasSelectedEntry() const;
     // EntryDate shows the long date a date text names, or nothing.
     void showEntryDate(const QString &dateText);
+    // How the EntryDate label takes a date text that names no day.
+    enum class NoDay { Clears, KeepsLastDay };
+    // A new title or date text of the selected entry at row goes into its
+    // cell, a title into selectedEntry and the Headline, a date into EntryDate
+    // as its long date. An edit in the list ends as selecting the row again
+    // would show it, so a date that names no day clears the label; the palette
+    // shows the date as typed beside it, so there the label keeps the last day.
+    void changeEntryText(int row, EntryCell cell, const QString &text, NoDay noDay);
     // Puts a stored body text (lines ended by carriage returns) into BlogEntry.
     void setBodyText(const QString &stored);
     // The body takes typing only while an entry is selected, and looks it.
@@ -126,9 +136,13 @@ public:
     void Canvas2_Open();
     void Canvas2_DropObject(const QString &file);
     void drawMasthead();
-    // What a well shows for a path when the selection changes: emptyimage for
-    // "", nothing for a folder, missingpict for a missing file.
-    static platform::Picture listedPicture(const QString &path);
+    // What a well shows for a picture path: emptyimage for "", the picture of
+    // an existing file (nothing when it opens as no picture), missingpict for a
+    // missing file. A folder shows nothing when the selection fills the wells,
+    // emptyimage when a well is redrawn or the palette stores a path, and
+    // missingpict as the masthead of an opened blog.
+    enum class FolderShows { Nothing, EmptyImage, MissingPicture };
+    static platform::Picture wellPicture(const QString &path, FolderShows folder);
 
     // ---- document commands ----
     void savedBtn_MouseUp(int x, int y);
@@ -219,6 +233,8 @@ public:
 
     // ---- the inspector palette ----
     void speaktoinspector();
+    // After the blog changed: an open palette loads it again; a closed one stays closed.
+    void reloadOpenPalette();
     void loadLinks();
 
 private:

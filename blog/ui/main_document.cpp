@@ -1,7 +1,6 @@
 #include "blog/ui/main.h"
 
 #include "app/ui/app.h"
-#include "app/ui/resourcepicture.h"
 #include "blog/document.h"
 #include "blog/openedblog.h"
 #include "platform/background.h"
@@ -235,14 +234,8 @@ bool Main::openBlog(const QString &file, ReadDocument &document)
         selectedBlog = platform::fileName(file);
         setWindowTitle(selectedBlog);
     }
-    if (const std::optional<QString> &masthead = document.records.reading().masthead) {
-        if (masthead->isEmpty())
-            Canvas2->setBackdrop(ResourcePicture::emptyimage());
-        else if (platform::fileExists(*masthead))
-            Canvas2->setBackdrop(platform::loadPicture(*masthead));
-        else
-            Canvas2->setBackdrop(ResourcePicture::missingpict());
-    }
+    if (const std::optional<QString> &masthead = document.records.reading().masthead)
+        Canvas2->setBackdrop(wellPicture(*masthead, FolderShows::MissingPicture));
     takeSettings(*this, blog);
     Blog->addRows(blog.rows);
     blog.rows = {};
@@ -257,8 +250,7 @@ bool Main::openBlog(const QString &file, ReadDocument &document)
     updateNavigation();
     BlogEntry->setPlainText(QStringLiteral("-no entry selected-"));
     applyStyles();
-    if (App::instance() && App::instance()->inspectorIsOpen)
-        speaktoinspector();
+    reloadOpenPalette();
     dataHasChanged = false;
     // Messages about the blog come once the window shows it.
     if (storeUnreachable)

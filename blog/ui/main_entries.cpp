@@ -1,7 +1,7 @@
 #include "blog/ui/main.h"
 
-#include "app/ui/app.h"
 #include "app/ui/resourcepicture.h"
+#include "blog/mediatags.h"
 #include "blog/ui/entrydialog.h"
 #include "blog/ui/removemsg.h"
 #include "platform/dates.h"
@@ -30,18 +30,25 @@ QString storedText(const QTextEdit *editor)
     return text;
 }
 
-void reloadPalette(Main *main)
-{
-    if (App *app = App::instance(); app && app->inspectorIsOpen)
-        main->speaktoinspector();
-}
-
 } // namespace
 
 void Main::showEntryDate(const QString &dateText)
 {
     // A date that names no day shows nothing rather than another entry's date.
     EntryDate->setText(platform::longDate(platform::parseDate(dateText)));
+}
+
+void Main::changeEntryText(int row, EntryCell cell, const QString &text, NoDay noDay)
+{
+    Blog->setCell(row, cell, text);
+    if (cell == TitleCell) {
+        selectedEntry = text;
+        Headline->setText(text);
+    } else if (cell == DateCell) {
+        const QDate day = platform::parseDate(text);
+        if (day.isValid() || noDay == NoDay::Clears)
+            EntryDate->setText(platform::longDate(day));
+    }
 }
 
 void Main::setBodyText(const QString &stored)
@@ -84,10 +91,10 @@ void Main::Blog_Change()
         selectedEntry = Blog->cell(i, TitleCell);
         Headline->setText(selectedEntry);
         mastheadPath = Blog->cell(i, MastheadCell);
-        Canvas2->setBackdrop(listedPicture(mastheadPath));
+        Canvas2->setBackdrop(wellPicture(mastheadPath, FolderShows::Nothing));
         showEntryDate(Blog->cell(i, DateCell));
         imagepath = Blog->cell(i, PictureCell);
-        Canvas1->setBackdrop(listedPicture(imagepath));
+        Canvas1->setBackdrop(wellPicture(imagepath, FolderShows::Nothing));
         editEntry = false;
         setBodyText(Blog->cell(i, BodyCell));
         editEntry = true;
@@ -114,12 +121,12 @@ void Main::Blog_Change()
         Canvas1->setBackdrop(nullptr);
         if (!blogmasthead.isEmpty()) {
             mastheadPath = blogmasthead;
-            Canvas2->setBackdrop(listedPicture(mastheadPath));
+            Canvas2->setBackdrop(wellPicture(mastheadPath, FolderShows::Nothing));
         } else {
             Canvas2->setBackdrop(ResourcePicture::emptyimage());
         }
     }
-    reloadPalette(this);
+    reloadOpenPalette();
 }
 
 bool Main::Blog_CellClick(int row, int column, int, int)
@@ -136,17 +143,11 @@ void Main::Blog_CellAction(int row, int column)
     const QString text = Blog->cell(row, column);
     const bool changed = (column == TitleCell || column == DateCell) && text != prevEntryName;
     // Edits start on the selected row; the editor shows no other row's title or date.
-    if (changed && row == Blog->listIndex()) {
-        if (column == TitleCell) {
-            selectedEntry = text;
-            Headline->setText(text);
-        } else {
-            showEntryDate(text);
-        }
-    }
+    if (changed && row == Blog->listIndex())
+        changeEntryText(row, EntryCell(column), text, NoDay::Clears);
     if (changed)
         setToSave();
-    reloadPalette(this);
+    reloadOpenPalette();
     prevEntryName.clear();
 }
 
@@ -161,8 +162,12 @@ void Main::BlogEntry_TextChange()
 
 void Main::BlogEntry_SelChange()
 {
-    const qsizetype p = BlogEntry->document()->toRawText().indexOf(QLatin1Char('<')) + 1;
-    warningText->setVisible(p > 0 && p < articleLength);
+    updateExcerptWarning();
+}
+
+void Main::updateExcerptWarning()
+{
+    warningText->setVisible(mediatags::tagInExcerpt(BlogEntry->document()->toRawText(), articleLength));
 }
 
 void Main::AddEntry_Action()
@@ -212,5 +217,5 @@ void Main::updateEntry()
     } else {
         mastheadPath = blogmasthead;
     }
-    reloadPalette(this);
+    reloadOpenPalette();
 }

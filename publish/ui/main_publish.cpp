@@ -1,6 +1,5 @@
 #include "blog/ui/main.h"
 
-#include "app/ui/app.h"
 #include "platform/moviesize.h"
 #include "platform/ui/dialogs.h"
 #include "publish/pages.h"
@@ -44,8 +43,7 @@ void askForDomain(Main &main)
         return;
     main.domainpath = typed;
     main.setToSave();
-    if (App::instance() && App::instance()->inspectorIsOpen)
-        main.speaktoinspector();
+    main.reloadOpenPalette();
 }
 
 QString listOf(const QList<MediaProblem> &problems)
