@@ -34,30 +34,38 @@ public:
     QString mastheadPath;
     QString selectedEntry;
     QString openedBlog;
-    QString blogmasthead;
     QString selectedBlog;
     bool dataHasChanged = false;
     QString publishedBlog;
     bool editEntry = false;
-    QString domainpath;
-    int articleLength = 0;
-    QColor thebgColor = QColor(0, 0, 0);
     QString prevEntryName;
-    QString mastStyleString;
-    QString bodyStyleString;
-    QString titleStyleString;
-    QString dateStyleString;
-    QString smallStyleString;
-    QString linkStyleString;
-    QStringList fontBgColor = QStringList(6, QString());
-    QString linkColorString;
-    QStringList linkString = QStringList(1, QString());
-    QString domainuser;
-    QString domainpass;
-    int articleCount = 0;
-    QString timeZone;
-    QString sidebarStyleString;
-    QString sidebarSetting;
+
+    // The blog's settings as one value, copied whole by open, save and publish
+    // (blogSettings, setBlogSettings). Its rows stay empty: the entries are
+    // the Blog list's. It holds a sixth fill colour, which no document does,
+    // and leaves the page colour to thebgColor, a QColor as the palette's
+    // swatch takes it.
+    BlogDocument settings = windowSettings();
+    // The settings by the names the windows use.
+    QString &blogmasthead = settings.blogmasthead;
+    QString &domainpath = settings.domainpath;
+    int &articleLength = settings.articleLength;
+    QColor thebgColor = QColor(0, 0, 0);
+    QString &mastStyleString = settings.mastStyleString;
+    QString &bodyStyleString = settings.bodyStyleString;
+    QString &titleStyleString = settings.titleStyleString;
+    QString &dateStyleString = settings.dateStyleString;
+    QString &smallStyleString = settings.smallStyleString;
+    QString &linkStyleString = settings.linkStyleString;
+    QStringList &fontBgColor = settings.fontBgColor;
+    QString &linkColorString = settings.linkColorString;
+    QStringList &linkString = settings.linkString;
+    QString &domainuser = settings.domainuser;
+    QString &domainpass = settings.domainpass;
+    int &articleCount = settings.articleCount;
+    QString &timeZone = settings.timeZone;
+    QString &sidebarStyleString = settings.sidebarStyleString;
+    QString &sidebarSetting = settings.sidebarSetting;
 
     // ---- controls, in creation order ----
     platform::ListBox *Blog = nullptr;
@@ -217,7 +225,8 @@ public:
     void openDocument(const QString &file, ReadDocument &document);
     // The blog's settings as its document holds them, without its rows.
     BlogDocument blogSettings() const;
-    // Takes a blog's settings, without its rows, as the window's own.
+    // Takes a blog's settings, without its rows, as the window's own; the
+    // window's sixth fill colour stays.
     void setBlogSettings(const BlogDocument &blog);
 
     // ---- blog state ----
@@ -238,6 +247,10 @@ public:
     void loadLinks();
 
 private:
+    // The settings of a window before its Open event: a document's empty ones
+    // with six fill colours.
+    static BlogDocument windowSettings();
+
     platform::AnchorArea *m_content = nullptr;
     // The user changed the body since its entry was selected: only then is it
     // written back, so a body read from a document keeps its own line ends.
