@@ -225,6 +225,9 @@ public:
     void openDocument(const QString &file, ReadDocument &document);
     // The blog's settings as its document holds them, without its rows.
     BlogDocument blogSettings() const;
+    // The blog as a document or a site is written from it: the settings
+    // without the password, and the rows of the Blog list.
+    BlogDocument blogToWrite() const;
     // Takes a blog's settings, without its rows, as the window's own; the
     // window's sixth fill colour stays.
     void setBlogSettings(const BlogDocument &blog);

@@ -108,6 +108,19 @@ BlogDocument Main::blogSettings() const
     return blog;
 }
 
+BlogDocument Main::blogToWrite() const
+{
+    BlogDocument blog = blogSettings();
+    // The password never goes into a file: it lives in the credential store.
+    blog.domainpass.clear();
+    blog.rows.reserve(Blog->rowCount());
+    for (int r = 0; r < Blog->rowCount(); ++r) {
+        platform::backgroundTask();
+        blog.rows.append(Blog->row(r));
+    }
+    return blog;
+}
+
 void Main::setBlogSettings(const BlogDocument &blog)
 {
     // Fill colours beyond those of the blog keep the window's.
@@ -130,14 +143,7 @@ bool Main::saveBlog(const QString &file)
             return false;
     }
 
-    // The password never goes into the file: it lives in the credential store.
-    BlogDocument blog = blogSettings();
-    blog.domainpass.clear();
-    blog.rows.reserve(Blog->rowCount());
-    for (int r = 0; r < Blog->rowCount(); ++r) {
-        platform::backgroundTask();
-        blog.rows.append(Blog->row(r));
-    }
+    const BlogDocument blog = blogToWrite();
     const TextEncoding encoding = saveEncoding();
     QString reason;
     switch (writeDocumentFile(target, blog, encoding, &reason)) {
