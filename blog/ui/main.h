@@ -43,14 +43,12 @@ public:
     // The blog's settings as one value, copied whole by open, save and publish
     // (blogSettings, setBlogSettings). Its rows stay empty: the entries are
     // the Blog list's. It holds a sixth fill colour, which no document does,
-    // and leaves the page colour to thebgColor, a QColor as the palette's
-    // swatch takes it.
+    // and leaves the page colour to thebgColor.
     BlogDocument settings = windowSettings();
     // The settings by the names the windows use.
     QString &blogmasthead = settings.blogmasthead;
     QString &domainpath = settings.domainpath;
     int &articleLength = settings.articleLength;
-    QColor thebgColor = QColor(0, 0, 0);
     QString &mastStyleString = settings.mastStyleString;
     QString &bodyStyleString = settings.bodyStyleString;
     QString &titleStyleString = settings.titleStyleString;
@@ -66,6 +64,8 @@ public:
     QString &timeZone = settings.timeZone;
     QString &sidebarStyleString = settings.sidebarStyleString;
     QString &sidebarSetting = settings.sidebarSetting;
+    // The page colour, a QColor as the palette's swatch takes it.
+    QColor thebgColor = QColor(0, 0, 0);
 
     // ---- controls, in creation order ----
     platform::ListBox *Blog = nullptr;
