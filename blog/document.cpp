@@ -13,7 +13,6 @@ namespace {
 
 constexpr QChar kTerminator(15);
 constexpr QChar kTab(9);
-constexpr qsizetype kCells = 6;
 constexpr QStringView kPrefs = u"BLOG PREFS";
 
 // Appends a value so that it stays one field: TAB becomes a blank, the terminator is dropped.
@@ -171,9 +170,9 @@ QStringView field(QStringView record, int n)
 QStringList entryCells(QStringView record)
 {
     QStringList cells;
-    cells.reserve(kCells);
+    cells.reserve(EntryCells);
     qsizetype from = 0;
-    while (cells.size() < kCells) {
+    while (cells.size() < EntryCells) {
         const qsizetype tab = record.indexOf(kTab, from);
         if (tab < 0) {
             cells.append(record.sliced(from).toString());
@@ -182,7 +181,7 @@ QStringList entryCells(QStringView record)
         cells.append(record.sliced(from, tab - from).toString());
         from = tab + 1;
     }
-    cells.resize(kCells);
+    cells.resize(EntryCells);
     return cells;
 }
 
@@ -212,7 +211,7 @@ bool writeRecords(const BlogDocument &blog, Out &out)
         return false;
     for (const QStringList &row : blog.rows) {
         platform::backgroundTask();
-        for (qsizetype c = 0; c < kCells; ++c) {
+        for (qsizetype c = 0; c < EntryCells; ++c) {
             if (c > 0)
                 out += kTab;
             if (c < row.size())

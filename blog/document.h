@@ -10,12 +10,15 @@
 
 #include <optional>
 
+// The cells of an entry's row, in order: title, date text, picture path, body
+// text, entry masthead path, movie path. EntryCells is how many there are.
+enum EntryCell { TitleCell, DateCell, PictureCell, BodyCell, MastheadCell, MovieCell, EntryCells };
+
 // The blog as its document file holds it: the masthead, the entries and every
 // blog-level setting.
 struct BlogDocument {
     QString blogmasthead;
-    // One row an entry, six cells: title, date text, picture path, body text,
-    // entry masthead path, movie path.
+    // One row an entry, its cells in EntryCell order.
     QList<QStringList> rows;
     QString domainpath;
     QString domainuser;

@@ -57,4 +57,10 @@ QString linkTag(const QString &url, const QString &linkedText)
         + QLatin1String("</a>");
 }
 
+bool tagInExcerpt(QStringView body, int excerptLength)
+{
+    const qsizetype position = body.indexOf(QLatin1Char('<')) + 1;
+    return position > 0 && position < excerptLength;
+}
+
 } // namespace mediatags

@@ -8,6 +8,13 @@
 
 namespace palette {
 
+const QStringList &timeZones()
+{
+    static const QStringList zones = {QStringLiteral("GMT"), QStringLiteral("EST"), QStringLiteral("CST"),
+                                      QStringLiteral("MST"), QStringLiteral("PST")};
+    return zones;
+}
+
 std::optional<int> readWholeNumber(const QString &text)
 {
     const QString t = text.trimmed();

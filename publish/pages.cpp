@@ -73,10 +73,10 @@ private:
 void summaryRows(Out &out, const QStringList &row, const QString &date, int articleLength, const QString &page,
                  const char *linkText, const char *separator)
 {
-    out.line("<td class='titleType'>").line(htmlText(row.value(0)), "</td></tr>");
+    out.line("<td class='titleType'>").line(htmlText(row.value(TitleCell)), "</td></tr>");
     if (!date.isEmpty())
         out.line("<tr><td class='dateType'>", date, "</td></tr>");
-    out.line("<tr><td>", excerpt(row.value(3), articleLength), "</td></tr>");
+    out.line("<tr><td>", excerpt(row.value(BodyCell), articleLength), "</td></tr>");
     out.line("<tr><td class='subtopicType'>");
     out.line("<a href='", page, "'>", linkText, "</a>");
     out.line("</td></tr>").line(separator);
@@ -102,7 +102,7 @@ SitePages::SitePages(const SiteBlog &site, MediaCopier *copier, MovieSizer movie
     m_dates.reserve(site.blog.rows.size());
     m_longDates.reserve(site.blog.rows.size());
     for (const QStringList &row : site.blog.rows) {
-        m_dates.append(platform::parseDate(row.value(1), today));
+        m_dates.append(platform::parseDate(row.value(DateCell), today));
         m_longDates.append(platform::longDate(m_dates.constLast()));
     }
     m_headStart = headStart();
@@ -236,7 +236,7 @@ void SitePages::frontPage(QByteArray &page)
     for (qsizetype r = 0; r < shown; ++r) {
         const QStringList &row = blog.rows.at(r);
         out.line("<tr valign=top>");
-        const QString picture = row.value(2);
+        const QString picture = row.value(PictureCell);
         if (picture.isEmpty())
             out.line("<td rowspan=4> </td>");
         else if (usableMedia(picture))
@@ -244,7 +244,7 @@ void SitePages::frontPage(QByteArray &page)
                      "'></td>");
         summaryRows(out, row, m_longDates.at(r), blog.articleLength,
                     folder + addressName(m_entryNames.at(r), Blanks::Keep),
-                    row.value(5).isEmpty() ? "Read more..." : "View movie...",
+                    row.value(MovieCell).isEmpty() ? "Read more..." : "View movie...",
                     "<tr><td colspan=2><hr></td></tr>");
         platform::backgroundTask();
     }
@@ -262,7 +262,7 @@ QByteArray SitePages::buildSidebar() const
     out.line("<td rowspan=4 width=24%>");
     for (qsizetype r = 0; r < m_entryNames.size(); ++r)
         out.line("<a class='sidebarType' href=\"", addressName(m_entryNames.at(r), Blanks::Keep), "\">",
-                 htmlText(m_site.blog.rows.at(r).value(0)), "</a><br>");
+                 htmlText(m_site.blog.rows.at(r).value(TitleCell)), "</a><br>");
     out.line("</td>");
     return bytes;
 }
@@ -270,7 +270,7 @@ QByteArray SitePages::buildSidebar() const
 void SitePages::mediaCell(const QStringList &row, QByteArray &page)
 {
     Out out(page);
-    const QString movie = row.value(5);
+    const QString movie = row.value(MovieCell);
     if (!movie.isEmpty()) {
         if (!usableMedia(movie))
             return;
@@ -285,7 +285,7 @@ void SitePages::mediaCell(const QStringList &row, QByteArray &page)
         out.line("</tr>");
         return;
     }
-    const QString picture = row.value(2);
+    const QString picture = row.value(PictureCell);
     if (!usableMedia(picture))
         return;
     out.line("<td align=center><img src='", addressName(placed(picture), Blanks::Keep), "'></td>");
@@ -299,8 +299,8 @@ void SitePages::entryPage(int r, QByteArray &page, QByteArray &afterSidebar)
     page.resize(0);
     afterSidebar.resize(0);
     Out out(page);
-    out << m_headStart << htmlText(row.value(0)) << m_entryHeadEnd;
-    const QString masthead = row.value(4);
+    out << m_headStart << htmlText(row.value(TitleCell)) << m_entryHeadEnd;
+    const QString masthead = row.value(MastheadCell);
     if (usableMedia(masthead))
         out.line("<tr valign=top>")
             .line("<td><img src='", addressName(placed(masthead), Blanks::Keep), "'></td>")
@@ -310,12 +310,12 @@ void SitePages::entryPage(int r, QByteArray &page, QByteArray &afterSidebar)
     // The sidebar is the same on every page: it stands between the two parts.
     Out rest(afterSidebar);
     mediaCell(row, afterSidebar);
-    rest.line("<tr valign=top>").line("<td class='titleType'>", htmlText(row.value(0)), "</td>").line("</tr>");
+    rest.line("<tr valign=top>").line("<td class='titleType'>", htmlText(row.value(TitleCell)), "</td>").line("</tr>");
     const QString &date = m_longDates.at(r);
     if (!date.isEmpty())
         rest.line("<tr valign=top>").line("<td class='dateType'>", date, "</td>").line("</tr>");
     rest.line("<tr valign=top><td>");
-    for (const QStringView line : QStringView(row.value(3)).split(u'\r')) {
+    for (const QStringView line : QStringView(row.value(BodyCell)).split(u'\r')) {
         if (line.isEmpty())
             rest.line("<p>");
         else
@@ -324,8 +324,8 @@ void SitePages::entryPage(int r, QByteArray &page, QByteArray &afterSidebar)
     rest.line("</td></tr></table>");
     rest.line("<table width=710 align=center>").line("<tr><td colspan=2><hr></td></tr>");
     // A neighbour without a title gets the filler, as a first or last entry does.
-    const bool hasPrevious = r > 0 && !rows.at(r - 1).value(0).isEmpty();
-    const bool hasNext = r + 1 < rows.size() && !rows.at(r + 1).value(0).isEmpty();
+    const bool hasPrevious = r > 0 && !rows.at(r - 1).value(TitleCell).isEmpty();
+    const bool hasNext = r + 1 < rows.size() && !rows.at(r + 1).value(TitleCell).isEmpty();
     if (hasPrevious)
         rest.line("<tr><td width=50% align=left><a href='", addressName(m_entryNames.at(r - 1), Blanks::Keep),
                  "'>previous</a></td>");
@@ -388,7 +388,7 @@ QString SitePages::feedDate(int r) const
 {
     const QDate date = m_dates.at(r);
     if (!date.isValid())
-        return m_site.blog.rows.at(r).value(1);
+        return m_site.blog.rows.at(r).value(DateCell);
     const int sundayFirst = date.dayOfWeek() % 7 + 1;
     return rssDayName(sundayFirst) + QStringLiteral(", ") + QString::number(date.day()) + u' '
         + rssMonthName(date.month()) + u' ' + QString::number(date.year()) + QStringLiteral(" 00:00:00 ")
@@ -428,19 +428,19 @@ void SitePages::feed(QByteArray &page)
     for (qsizetype r = 0; r < blog.rows.size(); ++r) {
         const QStringList &row = blog.rows.at(r);
         const QString address = folder + addressName(m_entryNames.at(r), Blanks::Encode);
-        out.line("<item>").line("<title>", xmlText(row.value(0)), "</title>");
+        out.line("<item>").line("<title>", xmlText(row.value(TitleCell)), "</title>");
         out.line("<link>", xmlText(address), "</link>").line("<guid>", xmlText(address), "</guid>");
         out.line("<pubDate>", xmlText(feedDate(r)), "</pubDate>");
         // The description is HTML as text: its addresses are escaped for the HTML, then all of it for XML.
         out << "<description>&lt;a href=\"" << xmlText(attributeText(address)) << "\"&gt;";
-        const QString picture = row.value(2);
+        const QString picture = row.value(PictureCell);
         const bool pictured = usableMedia(picture);
         if (pictured) {
             const QString source = folder + addressName(placed(picture), Blanks::Encode);
             out << "&lt;img src=\"" << xmlText(attributeText(source))
                 << "\" style=\"float:left; padding-right:10px; padding-bottom:10px;\"&gt;&lt;/a&gt;";
         }
-        out << xmlText(excerpt(row.value(3), blog.articleLength));
+        out << xmlText(excerpt(row.value(BodyCell), blog.articleLength));
         // Without a picture the anchor holds the excerpt, and ends with it.
         out.line(pictured ? "" : "&lt;/a&gt;", "</description>");
         out.line("</item>");

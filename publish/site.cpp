@@ -126,7 +126,7 @@ QStringList entryPageNames(const QList<QStringList> &rows, const QStringList &ta
     QStringList names;
     names.reserve(rows.size());
     for (const QStringList &row : rows) {
-        const QString base = safeName(row.value(0));
+        const QString base = safeName(row.value(TitleCell));
         QString name = fitted(base, html);
         for (int n = 2; used.contains(name); ++n)
             name = fitted(base, QStringLiteral(" (%1)").arg(n) + html);

@@ -34,30 +34,38 @@ public:
     QString mastheadPath;
     QString selectedEntry;
     QString openedBlog;
-    QString blogmasthead;
     QString selectedBlog;
     bool dataHasChanged = false;
     QString publishedBlog;
     bool editEntry = false;
-    QString domainpath;
-    int articleLength = 0;
-    QColor thebgColor = QColor(0, 0, 0);
     QString prevEntryName;
-    QString mastStyleString;
-    QString bodyStyleString;
-    QString titleStyleString;
-    QString dateStyleString;
-    QString smallStyleString;
-    QString linkStyleString;
-    QStringList fontBgColor = QStringList(6, QString());
-    QString linkColorString;
-    QStringList linkString = QStringList(1, QString());
-    QString domainuser;
-    QString domainpass;
-    int articleCount = 0;
-    QString timeZone;
-    QString sidebarStyleString;
-    QString sidebarSetting;
+
+    // The blog's settings as one value, copied whole by open, save and publish
+    // (blogSettings, setBlogSettings). Its rows stay empty: the entries are
+    // the Blog list's. It holds a sixth fill colour, which no document does,
+    // and leaves the page colour to thebgColor.
+    BlogDocument settings = windowSettings();
+    // The settings by the names the windows use.
+    QString &blogmasthead = settings.blogmasthead;
+    QString &domainpath = settings.domainpath;
+    int &articleLength = settings.articleLength;
+    QString &mastStyleString = settings.mastStyleString;
+    QString &bodyStyleString = settings.bodyStyleString;
+    QString &titleStyleString = settings.titleStyleString;
+    QString &dateStyleString = settings.dateStyleString;
+    QString &smallStyleString = settings.smallStyleString;
+    QString &linkStyleString = settings.linkStyleString;
+    QStringList &fontBgColor = settings.fontBgColor;
+    QString &linkColorString = settings.linkColorString;
+    QStringList &linkString = settings.linkString;
+    QString &domainuser = settings.domainuser;
+    QString &domainpass = settings.domainpass;
+    int &articleCount = settings.articleCount;
+    QString &timeZone = settings.timeZone;
+    QString &sidebarStyleString = settings.sidebarStyleString;
+    QString &sidebarSetting = settings.sidebarSetting;
+    // The page colour, a QColor as the palette's swatch takes it.
+    QColor thebgColor = QColor(0, 0, 0);
 
     // ---- controls, in creation order ----
     platform::ListBox *Blog = nullptr;
@@ -108,6 +116,8 @@ public:
     bool Blog_CellClick(int row, int column, int x, int y);
     void BlogEntry_TextChange();
     void BlogEntry_SelChange();
+    // warningText shows while the body's first tag falls inside the front page's excerpt.
+    void updateExcerptWarning();
     void AddEntry_Action();
     void RemoveEntry_Action();
     void updateEntry();
@@ -115,6 +125,14 @@ public:
     bool hasSelectedEntry() const;
     // EntryDate shows the long date a date text names, or nothing.
     void showEntryDate(const QString &dateText);
+    // How the EntryDate label takes a date text that names no day.
+    enum class NoDay { Clears, KeepsLastDay };
+    // A new title or date text of the selected entry at row goes into its
+    // cell, a title into selectedEntry and the Headline, a date into EntryDate
+    // as its long date. An edit in the list ends as selecting the row again
+    // would show it, so a date that names no day clears the label; the palette
+    // shows the date as typed beside it, so there the label keeps the last day.
+    void changeEntryText(int row, EntryCell cell, const QString &text, NoDay noDay);
     // Puts a stored body text (lines ended by carriage returns) into BlogEntry.
     void setBodyText(const QString &stored);
     // The body takes typing only while an entry is selected, and looks it.
@@ -126,9 +144,13 @@ public:
     void Canvas2_Open();
     void Canvas2_DropObject(const QString &file);
     void drawMasthead();
-    // What a well shows for a path when the selection changes: emptyimage for
-    // "", nothing for a folder, missingpict for a missing file.
-    static platform::Picture listedPicture(const QString &path);
+    // What a well shows for a picture path: emptyimage for "", the picture of
+    // an existing file (nothing when it opens as no picture), missingpict for a
+    // missing file. A folder shows nothing when the selection fills the wells,
+    // emptyimage when a well is redrawn or the palette stores a path, and
+    // missingpict as the masthead of an opened blog.
+    enum class FolderShows { Nothing, EmptyImage, MissingPicture };
+    static platform::Picture wellPicture(const QString &path, FolderShows folder);
 
     // ---- document commands ----
     void savedBtn_MouseUp(int x, int y);
@@ -203,7 +225,11 @@ public:
     void openDocument(const QString &file, ReadDocument &document);
     // The blog's settings as its document holds them, without its rows.
     BlogDocument blogSettings() const;
-    // Takes a blog's settings, without its rows, as the window's own.
+    // The blog as a document or a site is written from it: the settings
+    // without the password, and the rows of the Blog list.
+    BlogDocument blogToWrite() const;
+    // Takes a blog's settings, without its rows, as the window's own; the
+    // window's sixth fill colour stays.
     void setBlogSettings(const BlogDocument &blog);
 
     // ---- blog state ----
@@ -219,9 +245,15 @@ public:
 
     // ---- the inspector palette ----
     void speaktoinspector();
+    // After the blog changed: an open palette loads it again; a closed one stays closed.
+    void reloadOpenPalette();
     void loadLinks();
 
 private:
+    // The settings of a window before its Open event: a document's empty ones
+    // with six fill colours.
+    static BlogDocument windowSettings();
+
     platform::AnchorArea *m_content = nullptr;
     // The user changed the body since its entry was selected: only then is it
     // written back, so a body read from a document keeps its own line ends.

@@ -19,12 +19,6 @@ bool inspectorIsOpen()
     return App::instance() && App::instance()->inspectorIsOpen;
 }
 
-void reloadInspector(Main &main)
-{
-    if (inspectorIsOpen())
-        main.speaktoinspector();
-}
-
 void takeInspectorValues()
 {
     if (Inspection *palette = Inspection::openInstance())
@@ -132,7 +126,7 @@ void Main::openDocument(const QString &file, ReadDocument &document)
     // A blog that opens loads the palette itself; after a failed read the
     // palette must show the empty blog left by the reset.
     if (!openBlog(file, document))
-        reloadInspector(*this);
+        reloadOpenPalette();
 }
 
 void Main::savedBtn_MouseUp(int, int)
@@ -203,7 +197,7 @@ bool Main::FileNew_Action()
         return false;
     clearBlog();
     drawMasthead();
-    reloadInspector(*this);
+    reloadOpenPalette();
     return false;
 }
 

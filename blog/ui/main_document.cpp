@@ -1,12 +1,13 @@
 #include "blog/ui/main.h"
 
 #include "app/ui/app.h"
-#include "platform/ui/resourcepicture.h"
 #include "blog/document.h"
 #include "blog/openedblog.h"
 #include "platform/background.h"
 #include "platform/files.h"
 #include "platform/ui/dialogs.h"
+
+#include <utility>
 
 // Writing and reading the blog document.
 
@@ -25,60 +26,6 @@ TextEncoding openEncoding()
 QString quoted(const QString &file)
 {
     return u'\u201C' + platform::fileName(file) + u'\u201D';
-}
-
-// The blog's settings as the document holds them, without its rows. The
-// password never goes into the file: it lives in the credential store.
-BlogDocument settingsOf(const Main &window)
-{
-    BlogDocument blog;
-    blog.blogmasthead = window.blogmasthead;
-    blog.domainpath = window.domainpath;
-    blog.domainuser = window.domainuser;
-    blog.domainpass = window.domainpass;
-    blog.articleLength = window.articleLength;
-    blog.articleCount = window.articleCount;
-    blog.timeZone = window.timeZone;
-    blog.thebgColor = {window.thebgColor.red(), window.thebgColor.green(), window.thebgColor.blue()};
-    blog.mastStyleString = window.mastStyleString;
-    blog.bodyStyleString = window.bodyStyleString;
-    blog.titleStyleString = window.titleStyleString;
-    blog.dateStyleString = window.dateStyleString;
-    blog.smallStyleString = window.smallStyleString;
-    blog.linkStyleString = window.linkStyleString;
-    blog.linkColorString = window.linkColorString;
-    blog.sidebarStyleString = window.sidebarStyleString;
-    blog.sidebarSetting = window.sidebarSetting;
-    blog.fontBgColor = window.fontBgColor.mid(0, 5);
-    blog.linkString = window.linkString;
-    return blog;
-}
-
-void takeSettings(Main &window, const BlogDocument &blog)
-{
-    window.blogmasthead = blog.blogmasthead;
-    window.domainpath = blog.domainpath;
-    window.domainuser = blog.domainuser;
-    window.domainpass = blog.domainpass;
-    window.articleLength = blog.articleLength;
-    window.articleCount = blog.articleCount;
-    window.timeZone = blog.timeZone;
-    window.thebgColor = QColor(blog.thebgColor.red, blog.thebgColor.green, blog.thebgColor.blue);
-    window.mastStyleString = blog.mastStyleString;
-    window.bodyStyleString = blog.bodyStyleString;
-    window.titleStyleString = blog.titleStyleString;
-    window.dateStyleString = blog.dateStyleString;
-    window.smallStyleString = blog.smallStyleString;
-    window.linkStyleString = blog.linkStyleString;
-    window.linkColorString = blog.linkColorString;
-    window.sidebarStyleString = blog.sidebarStyleString;
-    window.sidebarSetting = blog.sidebarSetting;
-    for (qsizetype i = 0; i < blog.fontBgColor.size(); ++i) {
-        platform::backgroundTask();
-        if (i < window.fontBgColor.size())
-            window.fontBgColor[i] = blog.fontBgColor.at(i);
-    }
-    window.linkString = blog.linkString;
 }
 
 QString cannotBeRead(const QString &file, const QString &reason)
@@ -146,14 +93,42 @@ std::optional<Main::ReadDocument> Main::readDocument(const QString &file, QStrin
     return std::nullopt;
 }
 
+BlogDocument Main::windowSettings()
+{
+    BlogDocument blog;
+    blog.fontBgColor = QStringList(6, QString());
+    return blog;
+}
+
 BlogDocument Main::blogSettings() const
 {
-    return settingsOf(*this);
+    BlogDocument blog = settings;
+    blog.thebgColor = {thebgColor.red(), thebgColor.green(), thebgColor.blue()};
+    blog.fontBgColor = fontBgColor.mid(0, 5);
+    return blog;
+}
+
+BlogDocument Main::blogToWrite() const
+{
+    BlogDocument blog = blogSettings();
+    // The password never goes into a file: it lives in the credential store.
+    blog.domainpass.clear();
+    blog.rows.reserve(Blog->rowCount());
+    for (int r = 0; r < Blog->rowCount(); ++r) {
+        platform::backgroundTask();
+        blog.rows.append(Blog->row(r));
+    }
+    return blog;
 }
 
 void Main::setBlogSettings(const BlogDocument &blog)
 {
-    takeSettings(*this, blog);
+    // Fill colours beyond those of the blog keep the window's.
+    QStringList fills = blog.fontBgColor.mid(0, fontBgColor.size()) + fontBgColor.mid(blog.fontBgColor.size());
+    settings = blog;
+    settings.rows = {};
+    settings.fontBgColor = std::move(fills);
+    thebgColor = QColor(blog.thebgColor.red, blog.thebgColor.green, blog.thebgColor.blue);
 }
 
 bool Main::saveBlog(const QString &file)
@@ -168,13 +143,7 @@ bool Main::saveBlog(const QString &file)
             return false;
     }
 
-    BlogDocument blog = settingsOf(*this);
-    blog.domainpass.clear();
-    blog.rows.reserve(Blog->rowCount());
-    for (int r = 0; r < Blog->rowCount(); ++r) {
-        platform::backgroundTask();
-        blog.rows.append(Blog->row(r));
-    }
+    const BlogDocument blog = blogToWrite();
     const TextEncoding encoding = saveEncoding();
     QString reason;
     switch (writeDocumentFile(target, blog, encoding, &reason)) {
@@ -228,24 +197,19 @@ bool Main::openBlog(const QString &file, ReadDocument &document)
         platform::dialogs().message(notABlogDocument(file));
         return false;
     }
-    BlogDocument blog = blogFromDocument(document.records, settingsOf(*this));
+    BlogDocument blog = blogFromDocument(document.records, blogSettings());
 
     if (selectedBlog.isEmpty()) {
         openedBlog = platform::fileFromPath(file);
         selectedBlog = platform::fileName(file);
         setWindowTitle(selectedBlog);
     }
-    if (const std::optional<QString> &masthead = document.records.reading().masthead) {
-        if (masthead->isEmpty())
-            Canvas2->setBackdrop(ResourcePicture::emptyimage());
-        else if (platform::fileExists(*masthead))
-            Canvas2->setBackdrop(platform::loadPicture(*masthead));
-        else
-            Canvas2->setBackdrop(ResourcePicture::missingpict());
-    }
-    takeSettings(*this, blog);
-    Blog->addRows(blog.rows);
-    blog.rows = {};
+    if (const std::optional<QString> &masthead = document.records.reading().masthead)
+        Canvas2->setBackdrop(wellPicture(*masthead, FolderShows::MissingPicture));
+    QList<QStringList> rows = std::exchange(blog.rows, {});
+    setBlogSettings(blog);
+    Blog->addRows(rows);
+    rows = {};
 
     // An older document holds its password, which moves to the store at the
     // next save; otherwise the store has it. A blog without a user name or a
@@ -257,8 +221,7 @@ bool Main::openBlog(const QString &file, ReadDocument &document)
     updateNavigation();
     BlogEntry->setPlainText(QStringLiteral("-no entry selected-"));
     applyStyles();
-    if (App::instance() && App::instance()->inspectorIsOpen)
-        speaktoinspector();
+    reloadOpenPalette();
     dataHasChanged = false;
     // Messages about the blog come once the window shows it.
     if (storeUnreachable)

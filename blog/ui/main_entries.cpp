@@ -1,6 +1,7 @@
 #include "blog/ui/main.h"
 
 #include "app/ui/app.h"
+#include "blog/mediatags.h"
 #include "platform/ui/resourcepicture.h"
 #include "blog/ui/entrydialog.h"
 #include "blog/ui/removemsg.h"
@@ -30,18 +31,25 @@ QString storedText(const QTextEdit *editor)
     return text;
 }
 
-void reloadPalette(Main *main)
-{
-    if (App *app = App::instance(); app && app->inspectorIsOpen)
-        main->speaktoinspector();
-}
-
 } // namespace
 
 void Main::showEntryDate(const QString &dateText)
 {
     // A date that names no day shows nothing rather than another entry's date.
     EntryDate->setText(platform::longDate(platform::parseDate(dateText)));
+}
+
+void Main::changeEntryText(int row, EntryCell cell, const QString &text, NoDay noDay)
+{
+    Blog->setCell(row, cell, text);
+    if (cell == TitleCell) {
+        selectedEntry = text;
+        Headline->setText(text);
+    } else if (cell == DateCell) {
+        const QDate day = platform::parseDate(text);
+        if (day.isValid() || noDay == NoDay::Clears)
+            EntryDate->setText(platform::longDate(day));
+    }
 }
 
 void Main::setBodyText(const QString &stored)
@@ -65,8 +73,8 @@ bool Main::Blog_DragReorderRows(int, int)
 
 void Main::Blog_Open()
 {
-    Blog->setColumnEditable(0, true);
-    Blog->setColumnEditable(1, true);
+    Blog->setColumnEditable(TitleCell, true);
+    Blog->setColumnEditable(DateCell, true);
     Blog->setRowsDraggable(true);
     Blog->CellClick = [this](int row, int column, int x, int y) { return Blog_CellClick(row, column, x, y); };
     Blog->CellAction = [this](int row, int column) { Blog_CellAction(row, column); };
@@ -81,18 +89,18 @@ void Main::Blog_Change()
     const int i = Blog->listIndex();
     m_bodyEdited = false;
     if (i >= 0) {
-        selectedEntry = Blog->cell(i, 0);
+        selectedEntry = Blog->cell(i, TitleCell);
         Headline->setText(selectedEntry);
-        mastheadPath = Blog->cell(i, 4);
-        Canvas2->setBackdrop(listedPicture(mastheadPath));
-        showEntryDate(Blog->cell(i, 1));
-        imagepath = Blog->cell(i, 2);
-        Canvas1->setBackdrop(listedPicture(imagepath));
+        mastheadPath = Blog->cell(i, MastheadCell);
+        Canvas2->setBackdrop(wellPicture(mastheadPath, FolderShows::Nothing));
+        showEntryDate(Blog->cell(i, DateCell));
+        imagepath = Blog->cell(i, PictureCell);
+        Canvas1->setBackdrop(wellPicture(imagepath, FolderShows::Nothing));
         editEntry = false;
-        setBodyText(Blog->cell(i, 3));
+        setBodyText(Blog->cell(i, BodyCell));
         editEntry = true;
         setBodyEditable(true);
-        const QString movie = Blog->cell(i, 5);
+        const QString movie = Blog->cell(i, MovieCell);
         const bool hasMovie = platform::fileExists(movie);
         PodcastBtn->setChecked(hasMovie);
         moviename->setText(hasMovie ? platform::fileName(movie) : QString());
@@ -114,12 +122,12 @@ void Main::Blog_Change()
         Canvas1->setBackdrop(nullptr);
         if (!blogmasthead.isEmpty()) {
             mastheadPath = blogmasthead;
-            Canvas2->setBackdrop(listedPicture(mastheadPath));
+            Canvas2->setBackdrop(wellPicture(mastheadPath, FolderShows::Nothing));
         } else {
             Canvas2->setBackdrop(ResourcePicture::emptyimage());
         }
     }
-    reloadPalette(this);
+    reloadOpenPalette();
 }
 
 bool Main::Blog_CellClick(int row, int column, int, int)
@@ -134,19 +142,13 @@ bool Main::Blog_CellClick(int row, int column, int, int)
 void Main::Blog_CellAction(int row, int column)
 {
     const QString text = Blog->cell(row, column);
-    const bool changed = (column == 0 || column == 1) && text != prevEntryName;
+    const bool changed = (column == TitleCell || column == DateCell) && text != prevEntryName;
     // Edits start on the selected row; the editor shows no other row's title or date.
-    if (changed && row == Blog->listIndex()) {
-        if (column == 0) {
-            selectedEntry = text;
-            Headline->setText(text);
-        } else {
-            showEntryDate(text);
-        }
-    }
+    if (changed && row == Blog->listIndex())
+        changeEntryText(row, EntryCell(column), text, NoDay::Clears);
     if (changed)
         setToSave();
-    reloadPalette(this);
+    reloadOpenPalette();
     prevEntryName.clear();
 }
 
@@ -161,8 +163,12 @@ void Main::BlogEntry_TextChange()
 
 void Main::BlogEntry_SelChange()
 {
-    const qsizetype p = BlogEntry->document()->toRawText().indexOf(QLatin1Char('<')) + 1;
-    warningText->setVisible(p > 0 && p < articleLength);
+    updateExcerptWarning();
+}
+
+void Main::updateExcerptWarning()
+{
+    warningText->setVisible(mediatags::tagInExcerpt(BlogEntry->document()->toRawText(), articleLength));
 }
 
 void Main::AddEntry_Action()
@@ -202,15 +208,15 @@ void Main::updateEntry()
 {
     if (hasSelectedEntry()) {
         const int i = Blog->listIndex();
-        Blog->setCell(i, 2, imagepath);
+        Blog->setCell(i, PictureCell, imagepath);
         if (m_bodyEdited)
-            Blog->setCell(i, 3, storedText(BlogEntry));
-        Blog->setCell(i, 4, mastheadPath);
+            Blog->setCell(i, BodyCell, storedText(BlogEntry));
+        Blog->setCell(i, MastheadCell, mastheadPath);
     } else if (!mastheadPath.isEmpty()) {
         // A picture dropped on the masthead well with no entry selected is the blog's masthead.
         blogmasthead = mastheadPath;
     } else {
         mastheadPath = blogmasthead;
     }
-    reloadPalette(this);
+    reloadOpenPalette();
 }

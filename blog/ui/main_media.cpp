@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr int kMovieCell = 5;
-
 // Replaces the editor's selection (or goes in at the cursor) as typing would,
 // so the editor's own change handling stores the text.
 void insertAtSelection(QTextEdit *editor, const QString &text)
@@ -36,7 +34,7 @@ bool Main::PodcastBtn_MouseUp(int, int)
         return false;
     const int row = Blog->listIndex();
     if (PodcastBtn->isChecked()) {
-        Blog->setCell(row, kMovieCell, {});
+        Blog->setCell(row, MovieCell, {});
         PodcastBtn->setChecked(false);
         moviename->clear();
         CheckBox1->hide();
@@ -47,7 +45,7 @@ bool Main::PodcastBtn_MouseUp(int, int)
         = platform::dialogs().openFile(QStringLiteral("video/quicktime;video/m4a;audio/mp3;video/m4v"));
     if (file.isEmpty())
         return false;
-    Blog->setCell(row, kMovieCell, file);
+    Blog->setCell(row, MovieCell, file);
     PodcastBtn->setChecked(true);
     moviename->setText(platform::fileName(file));
     CheckBox1->show();

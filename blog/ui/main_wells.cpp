@@ -3,24 +3,9 @@
 #include "platform/ui/resourcepicture.h"
 #include "platform/files.h"
 
-#include <QFileInfo>
-
 // The two picture wells: the entry picture and the masthead.
 
 namespace {
-
-bool isFolder(const QString &path)
-{
-    return !path.isEmpty() && QFileInfo(path).isDir();
-}
-
-// With an entry selected, the redraw shows emptyimage for "" and for a folder alike.
-platform::Picture redrawnPicture(const QString &path)
-{
-    if (path.isEmpty() || isFolder(path))
-        return ResourcePicture::emptyimage();
-    return platform::fileExists(path) ? platform::loadPicture(path) : ResourcePicture::missingpict();
-}
 
 // A dropped picture becomes the well's path and picture, and goes into the blog.
 void takeDrop(Main *main, platform::Canvas *well, QString &path, const QString &file)
@@ -36,12 +21,17 @@ void takeDrop(Main *main, platform::Canvas *well, QString &path, const QString &
 
 } // namespace
 
-platform::Picture Main::listedPicture(const QString &path)
+platform::Picture Main::wellPicture(const QString &path, FolderShows folder)
 {
     if (path.isEmpty())
         return ResourcePicture::emptyimage();
-    if (isFolder(path))
-        return nullptr;
+    // A path that gives no file reference names a folder.
+    if (platform::fileFromPath(path).isEmpty()) {
+        if (folder == FolderShows::Nothing)
+            return nullptr;
+        if (folder == FolderShows::EmptyImage)
+            return ResourcePicture::emptyimage();
+    }
     // A file that opens as no picture leaves the well blank.
     return platform::fileExists(path) ? platform::loadPicture(path) : ResourcePicture::missingpict();
 }
@@ -77,9 +67,9 @@ void Main::drawMasthead()
             return;
         }
         mastheadPath = blogmasthead;
-        Canvas2->setBackdrop(listedPicture(mastheadPath));
+        Canvas2->setBackdrop(wellPicture(mastheadPath, FolderShows::Nothing));
         return;
     }
-    Canvas2->setBackdrop(redrawnPicture(mastheadPath));
-    Canvas1->setBackdrop(redrawnPicture(imagepath));
+    Canvas2->setBackdrop(wellPicture(mastheadPath, FolderShows::EmptyImage));
+    Canvas1->setBackdrop(wellPicture(imagepath, FolderShows::EmptyImage));
 }

@@ -4,6 +4,7 @@
 #include "app/ui/app.h"
 #include "platform/ui/resourcepicture.h"
 #include "blog/ui/main.h"
+#include "inspector/palettevalues.h"
 
 #include <QHeaderView>
 #include <QScreen>
@@ -244,9 +245,7 @@ void Inspection::CreateControls0()
     put(2, Separator4 = makeSeparator("Separator4"), {20, 262, 190, 4});
     put(2, UpDownArrows1 = named(new platform::UpDownArrows, "UpDownArrows1"), {197, 166, 13, 23});
     put(2, UpDownArrows2 = named(new platform::UpDownArrows, "UpDownArrows2"), {197, 201, 13, 23});
-    put(2, TimeZonePopup = makePopup("TimeZonePopup", {QStringLiteral("GMT"), QStringLiteral("EST"), QStringLiteral("CST"),
-                                                       QStringLiteral("MST"), QStringLiteral("PST")}),
-        {152, 232, 58, 18});
+    put(2, TimeZonePopup = makePopup("TimeZonePopup", palette::timeZones()), {152, 232, 58, 18});
     put(2, StaticText23 = makeLabel("StaticText23", QStringLiteral("Excerpt Length (chars):")), {20, 203, 127, 18});
 }
 

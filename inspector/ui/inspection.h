@@ -34,6 +34,8 @@ public:
 
     // The panes, in page order of PagePanel1.
     enum Pane { ServerPane = 0, EntryPane = 1, FrontPagePane = 2, StylePane = 3, LinksPane = 4 };
+    // The columns of theLinks: a link's label and its address.
+    enum LinkColumn { LabelColumn = 0, AddressColumn = 1 };
     // Heights and titles of the panes, in page order.
     static int paneHeight(int pane);
     static QString paneTitle(int pane);

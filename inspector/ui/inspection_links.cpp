@@ -62,18 +62,18 @@ void Inspection::updateTheLinks()
     const QString address = storedAddress(theURL->text());
     int r = theLinks->listIndex();
     if (r >= 0) {
-        theLinks->setCell(r, 0, label);
-        theLinks->setCell(r, 1, address);
+        theLinks->setCell(r, LabelColumn, label);
+        theLinks->setCell(r, AddressColumn, address);
     } else {
         for (int i = 0; i < theLinks->rowCount() && r < 0; ++i) {
-            if (theLinks->cell(i, 0) == label)
+            if (theLinks->cell(i, LabelColumn) == label)
                 r = i;
         }
         if (r < 0) {
             r = theLinks->rowCount();
             theLinks->addRow({label, address});
         } else {
-            theLinks->setCell(r, 1, address);
+            theLinks->setCell(r, AddressColumn, address);
         }
         theLinks->setListIndex(r);
     }
@@ -114,8 +114,8 @@ void Inspection::theURL_LostFocus()
 void Inspection::theLinks_Change()
 {
     const int r = theLinks->listIndex();
-    theLink->setText(r >= 0 ? theLinks->cell(r, 0) : QString());
-    theURL->setText(r >= 0 ? theLinks->cell(r, 1) : QString());
+    theLink->setText(r >= 0 ? theLinks->cell(r, LabelColumn) : QString());
+    theURL->setText(r >= 0 ? theLinks->cell(r, AddressColumn) : QString());
     removeLink->setEnabled(r >= 0);
 }
 

@@ -1,9 +1,7 @@
 #include "inspector/ui/inspection.h"
 
-#include "platform/ui/resourcepicture.h"
 #include "blog/ui/main.h"
 #include "inspector/palettevalues.h"
-#include "platform/dates.h"
 #include "platform/files.h"
 
 #include <QFileInfo>
@@ -17,13 +15,6 @@ const QColor kWhite(255, 255, 255);
 bool sameColour(const QColor &a, const QColor &b)
 {
     return (a.rgb() & 0xFFFFFF) == (b.rgb() & 0xFFFFFF);
-}
-
-const QStringList &timeZones()
-{
-    static const QStringList zones = {QStringLiteral("GMT"), QStringLiteral("EST"), QStringLiteral("CST"),
-                                      QStringLiteral("MST"), QStringLiteral("PST")};
-    return zones;
 }
 
 // The selected entry's row, or -1 when the palette is to treat the blog as
@@ -41,27 +32,19 @@ QString heldPath(const QString &path)
     return platform::fileExists(path) ? platform::fileFromPath(path) : path;
 }
 
-// What an editor well shows for a path the palette stored.
-platform::Picture wellPicture(const QString &path)
-{
-    if (platform::fileFromPath(path).isEmpty())
-        return ResourcePicture::emptyimage();
-    return platform::fileExists(path) ? platform::loadPicture(path) : ResourcePicture::missingpict();
-}
-
 } // namespace
 
 void Inspection::getTimeZone(const QString &zone)
 {
     editOff = true;
-    const int known = int(timeZones().indexOf(zone));
+    const int known = int(palette::timeZones().indexOf(zone));
     if (known >= 0) {
         TimeZonePopup->setCurrentIndex(known);
-        while (TimeZonePopup->count() > timeZones().size())
+        while (TimeZonePopup->count() > palette::timeZones().size())
             TimeZonePopup->removeItem(TimeZonePopup->count() - 1);
     } else {
         // A zone of the blog's own stays selectable, so that no commit replaces it.
-        const int extra = int(timeZones().size());
+        const int extra = int(palette::timeZones().size());
         if (TimeZonePopup->count() > extra)
             TimeZonePopup->setItemText(extra, zone);
         else
@@ -108,7 +91,7 @@ void Inspection::loadFrom(Main &main)
         return;
     }
     EntryName->setText(main.selectedEntry);
-    EntryDate->setText(main.Blog->cell(row, 1));
+    EntryDate->setText(main.Blog->cell(row, DateCell));
     EntryImage->setText(palette::pictureName(main.imagepath));
     imagepath = heldPath(main.imagepath);
     EntryMasthead->setText(palette::pictureName(main.mastheadPath));
@@ -138,10 +121,8 @@ void Inspection::inspectorspeaks()
 
     // A count or length that is no whole number leaves the blog's value and shows it again.
     if (const std::optional<int> length = palette::readWholeNumber(ArticleLength->text())) {
-        if (store(main.articleLength, *length) && main.Blog->listIndex() >= 0) {
-            const qsizetype tag = main.BlogEntry->toPlainText().indexOf(QLatin1Char('<')) + 1;
-            main.warningText->setVisible(tag >= 1 && tag < main.articleLength);
-        }
+        if (store(main.articleLength, *length) && main.Blog->listIndex() >= 0)
+            main.updateExcerptWarning();
     } else {
         ArticleLength->setText(QString::number(main.articleLength));
     }
@@ -161,28 +142,26 @@ void Inspection::inspectorspeaks()
         const QString name = EntryName->text();
         if (name.isEmpty()) {
             EntryName->setText(main.selectedEntry);
-        } else if (store(main.selectedEntry, name)) {
-            main.Blog->setCell(row, 0, name);
-            main.Headline->setText(name);
+        } else if (name != main.selectedEntry) {
+            main.changeEntryText(row, TitleCell, name, Main::NoDay::KeepsLastDay);
+            changed = true;
         }
 
         row = main.Blog->listIndex();
-        if (row >= 0 && EntryDate->text() != main.Blog->cell(row, 1)) {
-            main.Blog->setCell(row, 1, EntryDate->text());
-            if (const QDate day = platform::parseDate(EntryDate->text()); day.isValid())
-                main.EntryDate->setText(platform::longDate(day));
+        if (row >= 0 && EntryDate->text() != main.Blog->cell(row, DateCell)) {
+            main.changeEntryText(row, DateCell, EntryDate->text(), Main::NoDay::KeepsLastDay);
             changed = true;
         }
 
         row = main.Blog->listIndex();
         if (row >= 0 && store(main.mastheadPath, mastheadpath)) {
-            main.Blog->setCell(row, 4, mastheadpath);
-            main.Canvas2->setBackdrop(wellPicture(mastheadpath));
+            main.Blog->setCell(row, MastheadCell, mastheadpath);
+            main.Canvas2->setBackdrop(Main::wellPicture(mastheadpath, Main::FolderShows::EmptyImage));
         }
         row = main.Blog->listIndex();
         if (row >= 0 && store(main.imagepath, imagepath)) {
-            main.Blog->setCell(row, 2, imagepath);
-            main.Canvas1->setBackdrop(wellPicture(imagepath));
+            main.Blog->setCell(row, PictureCell, imagepath);
+            main.Canvas1->setBackdrop(Main::wellPicture(imagepath, Main::FolderShows::EmptyImage));
         }
     }
 

@@ -1,5 +1,6 @@
 #include "blog/ui/main.h"
 
+#include "app/ui/app.h"
 #include "inspector/ui/inspection.h"
 
 // Loading the blog's state into the inspector palette.
@@ -8,4 +9,10 @@ void Main::speaktoinspector()
 {
     // The first use opens the palette; an open one is filled where it stands.
     Inspection::instance()->loadFrom(*this);
+}
+
+void Main::reloadOpenPalette()
+{
+    if (App::instance() && App::instance()->inspectorIsOpen)
+        speaktoinspector();
 }

@@ -1,6 +1,5 @@
 #include "blog/ui/main.h"
 
-#include "app/ui/app.h"
 #include "platform/moviesize.h"
 #include "platform/ui/dialogs.h"
 #include "publish/pages.h"
@@ -18,12 +17,7 @@ namespace {
 // The blog as the window holds it now, for the pages to be built from.
 SiteBlog siteOfWindow(const Main &main)
 {
-    BlogDocument blog = main.blogSettings();
-    blog.domainpass.clear(); // a site has no use for it
-    blog.rows.reserve(main.Blog->rowCount());
-    for (int r = 0; r < main.Blog->rowCount(); ++r)
-        blog.rows.append(main.Blog->row(r));
-    SiteBlog site = siteOf(main.selectedBlog, std::move(blog));
+    SiteBlog site = siteOf(main.selectedBlog, main.blogToWrite());
     site.useSidebar = main.useSidebar->isChecked();
     site.showController = main.CheckBox1->isChecked();
     return site;
@@ -44,8 +38,7 @@ void askForDomain(Main &main)
         return;
     main.domainpath = typed;
     main.setToSave();
-    if (App::instance() && App::instance()->inspectorIsOpen)
-        main.speaktoinspector();
+    main.reloadOpenPalette();
 }
 
 QString listOf(const QList<MediaProblem> &problems)
