@@ -977,6 +977,9 @@ bool Reader::endTag()
         return true;
     }
     if (at < 0) {
+        // The end tag of a heading closes the open heading of any level.
+        if (isHeading(name) && m_open.headingAbove(-1))
+            return false;
         // Dropped; but an end tag of a table's part ends the parts the
         // parser fills in, and some parsers take an end tag of a name they do
         // not know for that of any element of a name they do not know.

@@ -117,6 +117,7 @@ TEST(Excerpt, keepsThePageAfterItOutsideForBodiesPeopleWrite)
         QStringLiteral("<b><i>misnested</b> text</i>"),
         QStringLiteral("<svg><circle r=1/><text>t</text></svg><span/>after"),
         QStringLiteral("<script><!--<script></script>still code</script>done"),
+        QStringLiteral("<h4>Day</h5><span>later</h4> rest"),
     };
     for (const QString &body : bodies) {
         for (int length = 0; length <= body.size() + 1; ++length)
