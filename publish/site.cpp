@@ -151,11 +151,12 @@ QString attributeText(const QString &text)
 QString addressName(const QString &name, Blanks blanks)
 {
     // A browser drops blanks at an address's ends, so there they are always encoded.
-    const auto [first, last] = betweenEndBlanks(name);
+    // A pair, not a structured binding: Clang before 16 cannot capture those.
+    const std::pair<qsizetype, qsizetype> inner = betweenEndBlanks(name);
     const auto encoded = [&](qsizetype i) {
         const char16_t c = name.at(i).unicode();
         if (c == u' ')
-            return blanks == Blanks::Encode || i < first || i >= last;
+            return blanks == Blanks::Encode || i < inner.first || i >= inner.second;
         // Beyond ASCII every character goes as it is: the page is UTF-8, and so is the address a browser makes.
         if (c >= 0x80 || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9'))
             return false;

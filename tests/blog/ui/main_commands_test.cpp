@@ -357,7 +357,7 @@ TEST_F(DocumentCommands, aFileThatIsNoBlogIsRefusedAndTheBlogStaysAsItWas)
              dialogs.openAnswers = {file};
              QTest::mouseClick(m->savedBtn, Qt::LeftButton);
          }},
-        {"the desktop", true, [this](const QString &file) {
+        {"the desktop", true, [](const QString &file) {
              SaveQuestion question("NoSaveBtn");
              App::instance()->Event_OpenDocument(file);
          }},
