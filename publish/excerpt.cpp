@@ -302,10 +302,10 @@ struct Tag {
     bool selfClosing = false;
     QList<std::pair<QString, QString>> attributes;
 
-    QString attribute(QStringView name) const
+    QString attribute(QStringView wanted) const
     {
         for (const auto &a : attributes) {
-            if (a.first == name)
+            if (a.first == wanted)
                 return a.second;
         }
         return {};

@@ -48,7 +48,11 @@ nuvari_install_missing() {
   return $status
 }
 
+# NUVARI_WERROR=1 (as CI sets it) makes every compiler warning an error.
 nuvari_build() {
-  cmake -S "$NUVARI_ROOT" -B "$NUVARI_BUILD" -DCMAKE_BUILD_TYPE="${NUVARI_BUILD_TYPE:-RelWithDebInfo}" >/dev/null
+  local werror=OFF
+  [ "${NUVARI_WERROR:-0}" = 1 ] && werror=ON
+  cmake -S "$NUVARI_ROOT" -B "$NUVARI_BUILD" -DCMAKE_BUILD_TYPE="${NUVARI_BUILD_TYPE:-RelWithDebInfo}" \
+    -DNUVARI_WERROR="$werror" >/dev/null
   cmake --build "$NUVARI_BUILD" -j"${NUVARI_JOBS:-$(nproc)}"
 }

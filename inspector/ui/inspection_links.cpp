@@ -23,10 +23,10 @@ bool s_refusing = false;
 bool refused(const QString &label, const QString &address)
 {
     QString why;
-    if (const QChar c = refusedInLabel(label); !c.isNull())
-        why = QStringLiteral("A link's name cannot hold %1. The link was not stored.").arg(characterName(c));
-    else if (const QChar c = refusedInAddress(address); !c.isNull())
-        why = QStringLiteral("A link's URL cannot hold %1. The link was not stored.").arg(characterName(c));
+    if (const QChar inLabel = refusedInLabel(label); !inLabel.isNull())
+        why = QStringLiteral("A link's name cannot hold %1. The link was not stored.").arg(characterName(inLabel));
+    else if (const QChar inAddress = refusedInAddress(address); !inAddress.isNull())
+        why = QStringLiteral("A link's URL cannot hold %1. The link was not stored.").arg(characterName(inAddress));
     if (why.isEmpty())
         return false;
     const QScopedValueRollback<bool> refusing(s_refusing, true);

@@ -176,7 +176,7 @@ private:
     bool raiseCellClick(QMouseEvent *event);
     QTreeWidgetItem *selectedItem() const;
     // The dragged row a drag carries when it comes from this list, else -1.
-    int draggedRow(const QMimeData *data) const;
+    int draggedRow(const QMimeData *mime) const;
     int m_columns;
     int m_visible;
     QList<bool> m_editable;

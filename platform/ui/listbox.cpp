@@ -249,20 +249,20 @@ void ListBox::moveRow(int from, int to)
 
 QMimeData *ListBox::rowDragData(int row) const
 {
-    auto *data = new QMimeData;
-    data->setData(kRowDragFormat, QStringLiteral("%1 %2 %3")
+    auto *mime = new QMimeData;
+    mime->setData(kRowDragFormat, QStringLiteral("%1 %2 %3")
                                       .arg(QCoreApplication::applicationPid())
                                       .arg(quintptr(this))
                                       .arg(row)
                                       .toLatin1());
-    return data;
+    return mime;
 }
 
-int ListBox::draggedRow(const QMimeData *data) const
+int ListBox::draggedRow(const QMimeData *mime) const
 {
-    if (!data || !data->hasFormat(kRowDragFormat))
+    if (!mime || !mime->hasFormat(kRowDragFormat))
         return -1;
-    const QStringList parts = QString::fromLatin1(data->data(kRowDragFormat)).split(QLatin1Char(' '));
+    const QStringList parts = QString::fromLatin1(mime->data(kRowDragFormat)).split(QLatin1Char(' '));
     if (parts.size() != 3 || parts.at(0).toLongLong() != QCoreApplication::applicationPid()
         || parts.at(1).toULongLong() != quintptr(this))
         return -1;

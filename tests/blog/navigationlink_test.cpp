@@ -110,8 +110,9 @@ TEST(NavigationLink, whatTheChecksPassTheDocumentKeeps)
         BlogDocument read;
         readBlogDocument(writeBlogDocument(blog), read);
         EXPECT_EQ(read.timeZone == text, documentCarries(c)) << "character " << u;
-        if (refusedInLabel(text).isNull())
+        if (refusedInLabel(text).isNull()) {
             EXPECT_EQ(splitLink(read.linkString.value(1)).label, QStringLiteral("L")) << "character " << u;
+        }
         if (refusedInAddress(text).isNull()) {
             EXPECT_EQ(read.linkString, blog.linkString) << "character " << u;
         } else if (!documentCarries(c)) {

@@ -79,8 +79,9 @@ TEST(BackgroundTask, letsPostedWorkRunOnlyEveryFewTensOfMilliseconds)
     burst.start();
     for (int i = 0; i < 1000; ++i)
         platform::backgroundTask();
-    if (burst.elapsed() < 10)
+    if (burst.elapsed() < 10) {
         EXPECT_EQ(ran, 0);
+    }
 
     QElapsedTimer clock;
     clock.start();

@@ -431,8 +431,9 @@ TEST_F(SmallBlog, picturesAndMoviesShowOnlyWhereTheirPathIsUsable)
         const qsizetype top = entry.indexOf("<tr valign=top>");
         const bool cell = !QByteArray(c.mediaCell).isEmpty();
         EXPECT_EQ(entry.at(top + 1), cell ? QByteArray(c.mediaCell) : QByteArray("<tr valign=top>"));
-        if (cell)
+        if (cell) {
             EXPECT_EQ(entry.at(top + 2), QByteArray("</tr>"));
+        }
     }
 }
 

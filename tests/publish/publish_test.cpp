@@ -373,9 +373,9 @@ TEST_F(Publishing, everyPictureTheFeedNamesIsInTheFilesFolder)
     }
     ASSERT_FALSE(feed.hasError());
     ASSERT_EQ(named.size(), 3); // the masthead and two entries' pictures
-    const QUrl site(QStringLiteral("http://www.example.com/"));
+    const QUrl home(QStringLiteral("http://www.example.com/"));
     for (const QString &address : named) {
-        const QString path = site.resolved(QUrl(address, QUrl::StrictMode)).path(QUrl::FullyDecoded);
+        const QString path = home.resolved(QUrl(address, QUrl::StrictMode)).path(QUrl::FullyDecoded);
         EXPECT_TRUE(QFileInfo(out.path() + path).isFile()) << address.toStdString();
         EXPECT_TRUE(path.startsWith(QLatin1String("/Travel.blog_files/"))) << address.toStdString();
     }

@@ -64,8 +64,9 @@ TEST(CopyIfNewer, makesAMissingCopyReplacesAnOlderOneAndLeavesOneAtLeastAsNew)
         QString why;
         EXPECT_TRUE(copyIfNewer(source, folder, &why)) << why.toStdString();
         EXPECT_EQ(contents(copy), c.replaced ? QByteArray("new picture") : QByteArray("old picture"));
-        if (c.replaced) // the copy is as new as its source, so the next publish leaves it
+        if (c.replaced) { // the copy is as new as its source, so the next publish leaves it
             EXPECT_EQ(QFileInfo(copy).lastModified(), kNoon);
+        }
         EXPECT_TRUE(leftovers(folder).isEmpty());
     }
 }

@@ -310,8 +310,9 @@ TEST_F(Editor, inPlaceEditsOfTitleAndDateMarkTheBlogChangedOnlyWhenTheTextChange
         EXPECT_EQ(main->Headline->text(), c.headline);
         EXPECT_EQ(main->selectedEntry, c.headline) << "the selected entry follows its rename";
         EXPECT_EQ(main->EntryDate->text(), c.date);
-        if (c.typed)
+        if (c.typed) {
             EXPECT_EQ(main->Blog->cell(0, c.column), QString::fromLatin1(c.typed));
+        }
         EXPECT_EQ(main->prevEntryName, QString());
         EXPECT_EQ(main->Blog->listIndex(), 0);
     }

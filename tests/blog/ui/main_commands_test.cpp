@@ -357,7 +357,7 @@ TEST_F(DocumentCommands, aFileThatIsNoBlogIsRefusedAndTheBlogStaysAsItWas)
              dialogs.openAnswers = {file};
              QTest::mouseClick(m->savedBtn, Qt::LeftButton);
          }},
-        {"the desktop", true, [this](const QString &file) {
+        {"the desktop", true, [](const QString &file) {
              SaveQuestion question("NoSaveBtn");
              App::instance()->Event_OpenDocument(file);
          }},
@@ -441,9 +441,9 @@ TEST_F(DocumentCommands, aHandedOverFileThatOpensNoBlogIsToldWithoutAQuestion)
             if (c.file == unreadable && geteuid() == 0) {
                 const int lowestFree = ::open("/dev/null", O_RDONLY);
                 ::close(lowestFree);
-                rlimit none = saved;
-                none.rlim_cur = lowestFree;
-                setrlimit(RLIMIT_NOFILE, &none);
+                rlimit exhausted = saved;
+                exhausted.rlim_cur = lowestFree;
+                setrlimit(RLIMIT_NOFILE, &exhausted);
             }
             App::instance()->Event_OpenDocument(c.file);
             setrlimit(RLIMIT_NOFILE, &saved);
@@ -567,7 +567,7 @@ TEST_F(DocumentCommands, publishAsksAboutChangesFirst)
 {
     const Way triggers[] = {
         {"File > Publish", [](Main *) { chooseMenu("FilePublish"); }},
-        {"the Publish button", [](Main *m) { QTest::mouseClick(m->PublishBtn, Qt::LeftButton); }},
+        {"the Publish button", [](Main *window) { QTest::mouseClick(window->PublishBtn, Qt::LeftButton); }},
     };
     for (const Way &t : triggers) {
         SCOPED_TRACE(t.name);
@@ -612,7 +612,7 @@ TEST_F(DocumentCommands, saveAndTheSaveMeIconWriteTheBlogWithoutAsking)
     const QString file = path(QStringLiteral("blog"));
     const Way cases[] = {
         {"File > Save", [](Main *) { chooseMenu("FileSave"); }},
-        {"the save-me icon", [](Main *m) { QTest::mouseClick(m->savemeBtn, Qt::LeftButton); }},
+        {"the save-me icon", [](Main *window) { QTest::mouseClick(window->savemeBtn, Qt::LeftButton); }},
     };
     for (const Way &c : cases) {
         SCOPED_TRACE(c.name);
@@ -635,7 +635,7 @@ TEST_F(DocumentCommands, saveTakesATitleOrDateStillBeingTypedInTheList)
     const Way ways[] = {
         {"Ctrl+S", [&](Main *) { QTest::keyClick(openEditor(), Qt::Key_S, Qt::ControlModifier); }},
         {"File > Save", [](Main *) { chooseMenu("FileSave"); }},
-        {"the save-me icon", [](Main *m) { QTest::mouseClick(m->savemeBtn, Qt::LeftButton); }},
+        {"the save-me icon", [](Main *window) { QTest::mouseClick(window->savemeBtn, Qt::LeftButton); }},
     };
     const struct {
         int column;
@@ -672,7 +672,7 @@ TEST_F(DocumentCommands, saveTakesATitleOrDateStillBeingTypedInTheList)
 TEST_F(DocumentCommands, closingTheMainWindowAsksAndQuitsUnlessKept)
 {
     const Way ways[] = {
-        {"close box", [](Main *m) { clickCloseBox(m); }},
+        {"close box", [](Main *window) { clickCloseBox(window); }},
         {"File > Close", [](Main *) { chooseMenu("FileClose"); }},
         {"File > Quit", [](Main *) { chooseMenu("FileQuit"); }},
     };
@@ -721,9 +721,9 @@ TEST_F(DocumentCommands, aTitleStillBeingTypedInTheListCountsAsAChange)
 {
     const QString travels = blogFile(QStringLiteral("Travels"), QStringLiteral("Lisbon"));
     const Way ways[] = {
-        {"close box", [](Main *m) { clickCloseBox(m); }},
+        {"close box", [](Main *window) { clickCloseBox(window); }},
         {"File > New", [](Main *) { chooseMenu("FileNew"); }},
-        {"the saved icon", [](Main *m) { QTest::mouseClick(m->savedBtn, Qt::LeftButton); }},
+        {"the saved icon", [](Main *window) { QTest::mouseClick(window->savedBtn, Qt::LeftButton); }},
         {"the desktop", [travels](Main *) { App::instance()->Event_OpenDocument(travels); }},
     };
     // The cell's editor opens once a double click can no longer come.

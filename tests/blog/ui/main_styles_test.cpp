@@ -128,9 +128,10 @@ TEST_F(Previews, aStyleStringSetsWhatItNamesAndLeavesTheRest)
         main->applyStyles();
         EXPECT_EQ(previewOf(main->Headline), c.title);
         EXPECT_EQ(main->previewAlignment(main->BlogEntry), c.bodyAlignment);
-        if (*c.style)
+        if (*c.style) {
             EXPECT_EQ(main->titleStyleString, QString::fromUtf8(c.style))
                 << "a string that is set is never replaced";
+        }
     }
 }
 

@@ -149,7 +149,7 @@ TEST_F(ResourcePictures, picturesDecodedAheadAreTheOnesTheAccessorsGive)
     // Decoded on their own thread, with the white of the icons made see-through
     // there too, and then shared as if loaded on first use.
     ResourcePicture::loadAhead(all);
-    for (qsizetype i = 0; i < std::size(kAccessors); ++i) {
+    for (qsizetype i = 0; i < std::ssize(kAccessors); ++i) {
         SCOPED_TRACE(kAccessors[i].file);
         const platform::Picture picture = kAccessors[i].picture();
         ASSERT_TRUE(picture);

@@ -270,8 +270,9 @@ TEST_F(Trimmer, thePictureFollowsPressDragAndReleaseAndTheWellShowsItThere)
         // While dragging, the picture shows where the pointer took it; the offsets wait for the release.
         const QPoint dragged = before + step.dragAt - step.pressAt;
         const QImage during = shown(well);
-        if (QRect(QPoint(0, 0), well->size()).contains(dragged + QPoint(2, 2)))
+        if (QRect(QPoint(0, 0), well->size()).contains(dragged + QPoint(2, 2))) {
             EXPECT_TRUE(near(during.pixelColor(dragged + QPoint(2, 2)), Qt::red));
+        }
         EXPECT_EQ(QPoint(trimmer->mastLeft, trimmer->mastTop), before);
 
         release(well, step.releaseAt);
@@ -283,10 +284,11 @@ TEST_F(Trimmer, thePictureFollowsPressDragAndReleaseAndTheWellShowsItThere)
             for (int x = 0; x < after.width(); x += 3) {
                 const bool inside = picture.adjusted(2, 2, -2, -2).contains(x, y);
                 const bool outside = !picture.adjusted(-2, -2, 2, 2).contains(x, y);
-                if (inside)
+                if (inside) {
                     ASSERT_TRUE(near(after.pixelColor(x, y), Qt::red)) << x << "," << y;
-                else if (outside)
+                } else if (outside) {
                     ASSERT_TRUE(near(after.pixelColor(x, y), cleared, 2)) << x << "," << y;
+                }
             }
         }
         EXPECT_EQ(after.convertToFormat(QImage::Format_RGB32), trimmer->wellContent(well));
