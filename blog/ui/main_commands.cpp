@@ -145,6 +145,7 @@ void Main::savedBtn_MouseUp(int, int)
 
 bool Main::savedBtn_MouseDown(int, int)
 {
+    // Claims the press, so that MouseUp gets the release.
     return true;
 }
 
@@ -155,6 +156,7 @@ void Main::savemeBtn_Open()
 
 bool Main::savemeBtn_MouseDown(int, int)
 {
+    // Claims the press, so that MouseUp gets the release.
     return true;
 }
 
@@ -170,6 +172,7 @@ void Main::inspectorBtn_MouseUp(int, int)
 
 bool Main::inspectorBtn_MouseDown(int, int)
 {
+    // Claims the press, so that MouseUp gets the release.
     return true;
 }
 

@@ -430,6 +430,7 @@ void Inspection::PagePanel1_Change()
 
 bool Inspection::fontColor_MouseDown(int, int)
 {
+    // Claims the press, so that MouseUp gets the release.
     return true;
 }
 
@@ -445,6 +446,7 @@ void Inspection::fontColor_Paint(QPainter &g)
 
 bool Inspection::bgColor_MouseDown(int, int)
 {
+    // Claims the press, so that MouseUp gets the release.
     return true;
 }
 
@@ -460,6 +462,7 @@ void Inspection::bgColor_Paint(QPainter &g)
 
 bool Inspection::fontBgColor_MouseDown(int, int)
 {
+    // Claims the press, so that MouseUp gets the release.
     return true;
 }
 
