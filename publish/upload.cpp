@@ -90,8 +90,3 @@ UploadSession::~UploadSession()
 {
     g_session = m_previous;
 }
-
-UploadSession *UploadSession::current()
-{
-    return g_session;
-}

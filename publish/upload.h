@@ -30,7 +30,6 @@ public:
     UploadSession(const UploadSession &) = delete;
     UploadSession &operator=(const UploadSession &) = delete;
 
-    static UploadSession *current();
     FtpConnection &connection() { return m_connection; }
 
 private:

@@ -1,16 +1,11 @@
 #pragma once
 
-#include <QSize>
 #include <QString>
 #include <QtGlobal>
 
 // What the image trimmer works out without a picture in sight: where a panned
 // picture stands and what an exported file is called.
 namespace trimmer {
-
-// The two sizes a blog page shows pictures at, and the wells that crop to them.
-inline constexpr QSize kMastheadSize(710, 120);
-inline constexpr QSize kEntryImageSize(128, 128);
 
 // One coordinate of a picture's top-left corner after the pointer that
 // pressed at `pressed` has moved to `now`: the picture follows the pointer

@@ -56,6 +56,7 @@ void AboutBox::Canvas1_Open()
 
 void AboutBox::StaticText2_Open()
 {
+    // Nothing to do: the version line shows as it was made.
 }
 
 void AboutBox::AddMenuHandlers()

@@ -57,15 +57,18 @@ void App::Event_Deactivate()
 
 void App::Event_EnableMenuItems()
 {
+    // Nothing to do: the application's own items are enabled by their handlers alone.
 }
 
 bool App::FileOpen_Action()
 {
+    // Only the main window opens a blog; with another window in front Open does nothing.
     return false;
 }
 
 bool App::FileNew_Action()
 {
+    // Only the main window starts a new blog; with another window in front New does nothing.
     return false;
 }
 

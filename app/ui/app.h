@@ -36,8 +36,6 @@ public:
     // Preferences file.
     void readPrefs();
     void writePrefs();
-    // The text converted to the save encoding.
-    QByteArray encodeSysDefault(const QString &text);
 
     QTimer *dropTimer() const { return m_dropTimer; }
 

@@ -30,8 +30,3 @@ void App::writePrefs()
                 .arg(QDir::toNativeSeparators(path), reason));
     }
 }
-
-QByteArray App::encodeSysDefault(const QString &text)
-{
-    return saveTextEncoding.encode(text);
-}

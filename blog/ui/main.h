@@ -189,7 +189,6 @@ public:
     bool ToolsImage_Action();
     bool ToolsLink_Action();
     void makeMovie(const QString &file);
-    void makeImage(const QString &file);
 
     // ---- styles, navigation, sidebar ----
     void applyStyles();
@@ -239,8 +238,6 @@ public:
     // ---- publishing and upload ----
     void publishBlog();
     void previewBlog(const QString &frontPage);
-    QString getTheDay(int weekday) const;
-    QString getTheMonth(int month) const;
     void uploadBlog(const QString &frontPage);
 
     // ---- the inspector palette ----

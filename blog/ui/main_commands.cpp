@@ -139,6 +139,7 @@ void Main::savedBtn_MouseUp(int, int)
 
 bool Main::savedBtn_MouseDown(int, int)
 {
+    // Claims the press, so that MouseUp gets the release.
     return true;
 }
 
@@ -149,6 +150,7 @@ void Main::savemeBtn_Open()
 
 bool Main::savemeBtn_MouseDown(int, int)
 {
+    // Claims the press, so that MouseUp gets the release.
     return true;
 }
 
@@ -164,6 +166,7 @@ void Main::inspectorBtn_MouseUp(int, int)
 
 bool Main::inspectorBtn_MouseDown(int, int)
 {
+    // Claims the press, so that MouseUp gets the release.
     return true;
 }
 

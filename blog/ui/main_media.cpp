@@ -101,7 +101,3 @@ void Main::makeMovie(const QString &file)
     }
     insertAtSelection(BlogEntry, mediatags::movieTag(platform::fileName(file), *frame));
 }
-
-void Main::makeImage(const QString &)
-{
-}

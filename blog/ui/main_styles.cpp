@@ -121,6 +121,7 @@ void Main::updateNavigation()
 
 bool Main::useSidebar_MouseDown(int, int)
 {
+    // Claims the click: the box never ticks itself, MouseUp decides.
     return true;
 }
 

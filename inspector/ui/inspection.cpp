@@ -429,6 +429,7 @@ void Inspection::PagePanel1_Change()
 
 bool Inspection::fontColor_MouseDown(int, int)
 {
+    // Claims the press, so that MouseUp gets the release.
     return true;
 }
 
@@ -444,6 +445,7 @@ void Inspection::fontColor_Paint(QPainter &g)
 
 bool Inspection::bgColor_MouseDown(int, int)
 {
+    // Claims the press, so that MouseUp gets the release.
     return true;
 }
 
@@ -459,6 +461,7 @@ void Inspection::bgColor_Paint(QPainter &g)
 
 bool Inspection::fontBgColor_MouseDown(int, int)
 {
+    // Claims the press, so that MouseUp gets the release.
     return true;
 }
 

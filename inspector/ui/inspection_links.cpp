@@ -119,7 +119,10 @@ void Inspection::theLinks_Change()
     removeLink->setEnabled(r >= 0);
 }
 
-void Inspection::theLinks_Open() {}
+void Inspection::theLinks_Open()
+{
+    // Nothing to do: Main's loadLinks fills the list when the links pane shows.
+}
 
 bool Inspection::theLinks_DragReorderRows(int oldPosition, int newPosition)
 {

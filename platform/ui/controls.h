@@ -57,7 +57,6 @@ public:
 
     // Accept dropped files of the types a filter text names ("image/jpeg"); "" accepts none.
     void acceptFileDrop(const QString &filter) { m_dropFilter = filter; }
-    QString dropFilter() const { return m_dropFilter; }
 
     // MouseDown returns true to receive the MouseDrag and MouseUp of that press;
     // a drag goes on being reported while the pointer is outside the canvas.
@@ -117,7 +116,6 @@ public:
     ListBox(const QStringList &headings, int visibleColumns, QWidget *parent = nullptr);
 
     int rowCount() const { return topLevelItemCount(); }
-    int columnCount() const { return m_columns; }
     // The selected row, or -1.
     int listIndex() const;
     void setListIndex(int row);

@@ -147,11 +147,6 @@ MenuItem *MenuBar::findMenu(const QString &name) const
     return nullptr;
 }
 
-MenuItem *MenuBar::child(const QString &name) const
-{
-    return findMenu(name);
-}
-
 MenuItem *MenuBar::item(const QString &name) const
 {
     for (MenuItem *menu : m_menus) {
@@ -169,11 +164,6 @@ void MenuBar::attachTo(QMainWindow *window)
 {
     auto *bar = new QMenuBar(window);
     window->setMenuBar(bar);
-    fillBar(bar);
-}
-
-void MenuBar::attachTo(QWidget *, QMenuBar *bar)
-{
     fillBar(bar);
 }
 

@@ -60,10 +60,8 @@ public:
     const QList<MenuItem *> &menus() const { return m_menus; }
     // The first item of that name, searching the menus in order.
     MenuItem *item(const QString &name) const;
-    MenuItem *child(const QString &name) const; // a menu of the bar by name
 
     void attachTo(QMainWindow *window);
-    void attachTo(QWidget *window, QMenuBar *bar);
 
     // Recomputes every item's enabled state: before a menu opens and before a
     // keyboard shortcut is matched.

@@ -103,13 +103,3 @@ void Main::previewBlog(const QString &frontPage)
                 .arg(QFileInfo(frontPage).fileName()));
 }
 
-QString Main::getTheDay(int weekday) const
-{
-    return rssDayName(weekday);
-}
-
-QString Main::getTheMonth(int month) const
-{
-    return rssMonthName(month);
-}
-

@@ -75,8 +75,6 @@ public:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
     int logins() const { return static_cast<int>(log().count("<- USER ")); }
-    // Waits for the server process to end by itself (a server told to stop after some files).
-    bool waitForEnd(int ms = 5000) { return m_process.waitForFinished(ms); }
 
     void stop()
     {

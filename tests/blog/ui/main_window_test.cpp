@@ -1,9 +1,15 @@
+#include "app/ui/app.h"
 #include "blog/ui/menubar1.h"
 #include "blog/ui/main.h"
+#include "platform/ui/dialogs.h"
 #include "support/ui_support.h"
 
+#include <QApplication>
 #include <QMenuBar>
 #include <QTest>
+#include <QTimer>
+
+#include <optional>
 
 namespace {
 
@@ -35,19 +41,114 @@ void expectBlogState(Main *m, const Expected &e)
     EXPECT_FALSE(m->savemeBtn->isVisible());
 }
 
+// Dialogs that answer nothing and remember what they were asked, while they live.
+struct RecordedDialogs : platform::Dialogs {
+    RecordedDialogs() { platform::setDialogs(this); }
+    ~RecordedDialogs() override { platform::setDialogs(nullptr); }
+
+    void message(const QString &text) override { asked << QStringLiteral("message: ") + text; }
+    QString openFile(const QString &) override { return answer(QStringLiteral("openFile")); }
+    QString saveFile(const QString &, const QString &) override { return answer(QStringLiteral("saveFile")); }
+    QString saveAs(const QString &, const QString &) override { return answer(QStringLiteral("saveAs")); }
+    QString selectFolder(const QString &) override { return answer(QStringLiteral("selectFolder")); }
+    std::optional<QColor> selectColor(const QColor &, const QString &) override
+    {
+        asked << QStringLiteral("selectColor");
+        return std::nullopt;
+    }
+    bool launch(const QString &file) override
+    {
+        asked << QStringLiteral("launch: ") + file;
+        return false;
+    }
+
+    QString answer(const QString &what)
+    {
+        asked << what;
+        return {};
+    }
+    QStringList asked;
+};
+
+// Fails the test when a window of the program's own (the save question, the
+// domain question) comes up modal while it lives, and cancels it.
+class NoModalWindow {
+public:
+    NoModalWindow()
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [] {
+            if (QWidget *window = QApplication::activeModalWidget()) {
+                ADD_FAILURE() << "asked: " << window->objectName().toStdString();
+                window->close();
+            }
+        });
+        m_timer.start(5);
+    }
+
+private:
+    QTimer m_timer;
+};
+
+// What a window starts with: the blog's settings, its entries and files, and its change mark.
+struct WindowState {
+    BlogDocument settings;
+    int entries;
+    QString opened, selected, published, title;
+    bool changed;
+    bool operator==(const WindowState &) const = default;
+};
+
+WindowState stateOf(const Main *m)
+{
+    return {m->blogSettings(), m->Blog->rowCount(), m->openedBlog, m->selectedBlog, m->publishedBlog,
+            m->windowTitle(), m->dataHasChanged};
+}
+
 } // namespace
 
-TEST(MainWindowBuilt, startsFromTheCreationValues)
+TEST_F(MainWindow, aFreshWindowSavesNothingAndPublishesNothing)
 {
-    // Before the window's Open event: a bare window object.
-    Main bare;
-    EXPECT_EQ(bare.articleCount, 0);
-    EXPECT_EQ(bare.articleLength, 0);
-    EXPECT_EQ(bare.thebgColor, QColor(0, 0, 0));
-    EXPECT_EQ(bare.fontBgColor, QStringList(6, QString()));
-    EXPECT_EQ(bare.linkString, QStringList(1, QString()));
-    EXPECT_TRUE(bare.timeZone.isEmpty());
-    EXPECT_FALSE(bare.dataHasChanged);
+    Main *m = Main::instance();
+    ASSERT_TRUE(activate(m));
+    RecordedDialogs dialogs;
+    {
+        NoModalWindow none;
+        EXPECT_FALSE(menuEnabled("FileSave"));
+        EXPECT_FALSE(m->savemeBtn->isVisible());
+        QTest::keyClick(m, Qt::Key_S, Qt::ControlModifier);
+        chooseMenu("FileSave");
+        chooseMenu("FilePublish");
+        QTest::mouseClick(m->PublishBtn, Qt::LeftButton);
+    }
+    EXPECT_EQ(dialogs.asked, QStringList());
+    EXPECT_FALSE(m->dataHasChanged);
+    EXPECT_TRUE(m->openedBlog.isEmpty());
+    EXPECT_TRUE(m->publishedBlog.isEmpty());
+}
+
+TEST_F(MainWindow, aWindowMadeAfterTheLastClosedStartsAsTheFirstDid)
+{
+    Main *m = Main::instance();
+    const WindowState fresh = stateOf(m);
+
+    // A blog worked on, then the window closed with the run.
+    m->articleCount = 12;
+    m->articleLength = 300;
+    m->timeZone = QStringLiteral("PST");
+    m->thebgColor = QColor(1, 2, 3);
+    m->linkString = {QStringLiteral("Home,http://a")};
+    m->fontBgColor = QStringList(6, QStringLiteral("1,2,3"));
+    m->domainpath = QStringLiteral("example.com");
+    m->openedBlog = m->publishedBlog = QStringLiteral("/x");
+    m->selectedBlog = QStringLiteral("my blog");
+    m->setWindowTitle(m->selectedBlog);
+    m->Blog->addRow({QStringLiteral("t"), QStringLiteral("d"), {}, {}, {}, {}});
+    m->setToSave();
+    ASSERT_FALSE(stateOf(m) == fresh);
+    App::shutdown();
+
+    RunningApp::SetUp();
+    EXPECT_TRUE(stateOf(Main::instance()) == fresh);
 }
 
 TEST_F(MainWindow, propertiesAfterOpenAndAfterAReset)

@@ -3,10 +3,9 @@
 #include "blog/ui/main.h"
 #include "support/ui_support.h"
 
+#include <QApplication>
 #include <QMenuBar>
 #include <QTest>
-
-using platform::MenuItemKind;
 
 namespace {
 
@@ -29,82 +28,88 @@ public:
     bool isPalette() const override { return true; }
 };
 
+// The items of the main window's own menus, as the user sees them.
+QList<QAction *> shownItems(Main *main)
+{
+    QList<QAction *> items;
+    for (QAction *menu : main->menuBar()->actions())
+        items += menu->menu()->actions();
+    return items;
+}
+
 using MenuBarTest = RunningApp;
 
 } // namespace
 
-TEST_F(MenuBarTest, holdsTheWholeTreeInOrder)
+TEST_F(MenuBarTest, withTheMainWindowInFrontEveryItemCanBeChosen)
 {
-    struct Row {
-        const char *menu, *name, *caption, *shortcut;
-        MenuItemKind kind;
-        bool autoEnable;
-    };
-    const auto P = MenuItemKind::Plain;
-    const auto S = MenuItemKind::Separator;
-    const Row rows[] = {
-        {"FileMenu", "FileNew", "New", "Cmd+N", P, true},
-        {"FileMenu", "FileOpen", "Open", "Cmd+O", P, true},
-        {"FileMenu", "FileClose", "Close", "Cmd+W", P, true},
-        {"FileMenu", "UntitledItem", "-", "", S, true},
-        {"FileMenu", "FileSave", "Save", "Cmd+S", P, false},
-        {"FileMenu", "FilePublish", "Publish", "Cmd+P", P, true},
-        {"FileMenu", "FileUpload", "Upload", "Cmd+U", P, true},
-        {"FileMenu", "UntitledItem", "-", "", S, true},
-        {"FileMenu", "FileQuit", "Quit", "Cmd+Q", MenuItemKind::Quit, true},
-        {"EditMenu", "EditUndo", "&Undo", "Cmd+Z", P, true},
-        {"EditMenu", "UntitledMenu1", "-", "", S, true},
-        {"EditMenu", "EditCut", "Cu&t", "Cmd+X", P, true},
-        {"EditMenu", "EditCopy", "&Copy", "Cmd+C", P, true},
-        {"EditMenu", "EditPaste", "&Paste", "Cmd+V", P, true},
-        {"EditMenu", "EditClear", "&Delete", "", P, true},
-        {"EditMenu", "UntitledMenu0", "-", "", S, true},
-        {"EditMenu", "EditSelectAll", "Select &All", "Cmd+A", P, true},
-        {"EditMenu", "EditPreferences", "Preferences...", "", MenuItemKind::Preferences, true},
-        {"ToolsMenu", "ToolsAbout", "About Nuvari...", "", MenuItemKind::Application, true},
-        {"ToolsMenu", "ToolsGraphics", "Graphics...", "", P, true},
-        {"ToolsMenu", "UntitledItem", "-", "", S, true},
-        {"ToolsMenu", "ToolsLink", "Link...", "", P, true},
-        {"ToolsMenu", "ToolsImage", "Image...", "", P, true},
-        {"ToolsMenu", "ToolsMovie", "Movie...", "", P, true},
-        {"ToolsMenu", "UntitledItem", "-", "", S, true},
-        {"ToolsMenu", "ToolsInspector", "Inspector", "Cmd+I", P, true},
-    };
-    const MenuBar1 *bar = MenuBar1::instance();
-    ASSERT_EQ(bar->menus().size(), 3);
-    EXPECT_EQ(bar->menus()[0]->caption, QStringLiteral("&File"));
-    EXPECT_EQ(bar->menus()[1]->caption, QStringLiteral("&Edit"));
-    EXPECT_EQ(bar->menus()[2]->caption, QStringLiteral("Tools"));
-    int index = 0;
-    for (const platform::MenuItem *menu : bar->menus()) {
-        for (const platform::MenuItem *item : menu->children) {
-            ASSERT_LT(index, int(std::size(rows)));
-            const Row &row = rows[index++];
-            SCOPED_TRACE(row.name);
-            EXPECT_EQ(menu->name, QString::fromLatin1(row.menu));
-            EXPECT_EQ(item->name, QString::fromLatin1(row.name));
-            EXPECT_EQ(item->caption, QString::fromLatin1(row.caption));
-            EXPECT_EQ(item->shortcut, QString::fromLatin1(row.shortcut));
-            EXPECT_EQ(item->kind, row.kind);
-            EXPECT_EQ(item->autoEnable, row.autoEnable);
-            if (item->kind != MenuItemKind::Separator) {
-                QString keys = QString::fromLatin1(row.shortcut);
-                keys.replace(QStringLiteral("Cmd+"), QStringLiteral("Ctrl+"));
-                EXPECT_EQ(item->action->shortcut(), QKeySequence(keys));
-                EXPECT_EQ(item->action->text(), item->caption);
-            } else {
-                EXPECT_TRUE(item->action->isSeparator());
-                EXPECT_TRUE(item->action->text().isEmpty()) << "a line, not a \"-\"";
-            }
-        }
-    }
-    EXPECT_EQ(index, int(std::size(rows)));
+    Main *main = Main::instance();
+    ASSERT_TRUE(activate(main));
+    // Text typed and selected in the body gives every Edit command something to do.
+    main->Blog->addRow({QStringLiteral("Entry"), {}, {}, {}, {}, {}});
+    main->Blog->setListIndex(0);
+    main->BlogEntry->setFocus();
+    QTest::keyClicks(main->BlogEntry, QStringLiteral("hello"));
+    main->BlogEntry->selectAll();
+    ASSERT_TRUE(main->dataHasChanged);
 
-    // The main window shows the same actions in its own bar.
-    QMenuBar *shown = Main::instance()->menuBar();
-    ASSERT_EQ(shown->actions().size(), 3);
-    EXPECT_EQ(shown->actions()[0]->text(), QStringLiteral("&File"));
-    EXPECT_TRUE(shown->actions()[0]->menu()->actions().contains(bar->item(QStringLiteral("FileSave"))->action));
+    const QList<QAction *> items = shownItems(main);
+    ASSERT_FALSE(items.isEmpty());
+    MenuBar1::instance()->updateEnabling();
+    for (const QAction *item : items) {
+        SCOPED_TRACE(item->objectName().toStdString());
+        if (item->isSeparator()) {
+            EXPECT_TRUE(item->text().isEmpty()) << "a line, not a \"-\"";
+            continue;
+        }
+        EXPECT_FALSE(item->text().isEmpty());
+        // Enabled only when a window, the application or the focused text field acts on it.
+        EXPECT_TRUE(item->isEnabled());
+    }
+}
+
+TEST_F(MenuBarTest, eachItemAndEachShortcutReachesTheHandlerOfThatItem)
+{
+    Main *main = Main::instance();
+    ASSERT_TRUE(activate(main));
+    main->setToSave();
+    // Every item answers with its name in place of its work, Quit too.
+    QStringList ran;
+    const QList<QAction *> items = shownItems(main);
+    for (const QAction *item : items) {
+        main->menuHandlers().add(item->objectName(), [&ran, name = item->objectName()] {
+            ran << name;
+            return false;
+        });
+    }
+    platform::applicationMenus().quit = [&ran] { ran << QStringLiteral("FileQuit"); };
+    // No text field takes the Edit commands' keys.
+    if (QWidget *focus = QApplication::focusWidget())
+        focus->clearFocus();
+
+    int shortcuts = 0;
+    for (QAction *item : items) {
+        if (item->isSeparator())
+            continue;
+        const QString name = item->objectName();
+        SCOPED_TRACE(name.toStdString());
+        ran.clear();
+        MenuBar1::instance()->updateEnabling(); // as opening the menu does
+        item->trigger();
+        EXPECT_EQ(ran, QStringList {name}) << "chosen in the main window's menus";
+
+        const QKeySequence keys = item->shortcut();
+        EXPECT_EQ(keys.isEmpty(), MenuBar1::instance()->item(name)->shortcut.isEmpty());
+        if (keys.isEmpty())
+            continue;
+        ++shortcuts;
+        // "Cmd" is the desktop's primary modifier.
+        EXPECT_EQ(keys[0].keyboardModifiers(), Qt::ControlModifier) << keys.toString().toStdString();
+        ran.clear();
+        QTest::keySequence(main, keys);
+        EXPECT_EQ(ran, QStringList {name}) << keys.toString().toStdString();
+    }
+    EXPECT_GT(shortcuts, 0);
 }
 
 TEST_F(MenuBarTest, enablingFollowsTheWindowInFront)
