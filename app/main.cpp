@@ -36,8 +36,9 @@ int main(int argc, char *argv[])
     // The main window's artwork and the program icon are decoded while its
     // menu bar and lists are made.
     ResourcePicture::loadAhead({QStringLiteral("blogicon64.png"), QStringLiteral("littleimagewell.jpg"),
-        QStringLiteral("bigimagewell.jpg"), QStringLiteral("emptyimage.jpg"), QStringLiteral("saved.png"),
-        QStringLiteral("saveme.png"), QStringLiteral("inspector.png")});
+                                QStringLiteral("bigimagewell.jpg"), QStringLiteral("emptyimage.jpg"),
+                                QStringLiteral("saved.png"), QStringLiteral("saveme.png"),
+                                QStringLiteral("inspector.png")});
 
     fontConfiguration.join();
     Startup();

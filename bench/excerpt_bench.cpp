@@ -16,7 +16,11 @@ void BM_ExcerptOfManyOpenElements(benchmark::State &state)
         benchmark::DoNotOptimize(excerpt(body, int(body.size())));
     state.SetComplexityN(n);
 }
-BENCHMARK(BM_ExcerptOfManyOpenElements)->RangeMultiplier(4)->Range(2500, 40000)->Complexity()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExcerptOfManyOpenElements)
+    ->RangeMultiplier(4)
+    ->Range(2500, 40000)
+    ->Complexity()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,8 +1,7 @@
 // The floor of the start-up and open benchmarks: a Qt window that says hello,
-// so that it loads the fonts any window with text needs, and nothing else. Given a file, once its event loop runs it reads the file a piece at a
-// time, decodes it from UTF-8 into one text (as long as a blog's cells
-// together) and takes the file's name as its title, as the program does when
-// it has opened a blog.
+// so that it loads the fonts any window with text needs, and nothing else. Given a file, once its event loop runs it
+// reads the file a piece at a time, decodes it from UTF-8 into one text (as long as a blog's cells together) and takes
+// the file's name as its title, as the program does when it has opened a blog.
 
 #include <QApplication>
 #include <QFile>

@@ -42,8 +42,8 @@ SiteBlog sampleSite(const Shape &shape)
     BlogDocument blog;
     blog.rows.reserve(shape.entries);
     for (int i = 0; i < shape.entries; ++i)
-        blog.rows.append({QStringLiteral("Entry number %1").arg(i), QStringLiteral("12/14/2025"), QString(),
-                          body, QString(), QString()});
+        blog.rows.append({QStringLiteral("Entry number %1").arg(i), QStringLiteral("12/14/2025"), QString(), body,
+                          QString(), QString()});
     blog.domainpath = QStringLiteral("example.com");
     blog.articleLength = 300;
     blog.articleCount = 5;
@@ -193,8 +193,7 @@ int publishDocument(const QString &document, const QString &folder)
     }
     // The blog the program opens the document into.
     const BlogDocument blog = blogFromDocument(reader);
-    const PublishOutcome outcome
-        = publishSite(siteOf(platform::fileName(document), blog), folder, platform::movieSize);
+    const PublishOutcome outcome = publishSite(siteOf(platform::fileName(document), blog), folder, platform::movieSize);
     for (const MediaProblem &problem : outcome.mediaProblems)
         std::fprintf(stderr, "%s: %s\n", qPrintable(problem.source), qPrintable(problem.reason));
     if (!outcome.complete()) {

@@ -48,8 +48,8 @@ public:
         if (pipe(fds) != 0)
             return;
         const std::string fd = std::to_string(fds[1]);
-        const char *argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x900x24", "-nolisten",
-            "tcp", nullptr};
+        const char *argv[]
+            = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x900x24", "-nolisten", "tcp", nullptr};
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addclose(&actions, fds[0]);
@@ -106,7 +106,7 @@ public:
     // a title to wait for) until the window takes that title, then until it
     // answers a ping. The program is ended afterwards.
     Run run(const std::vector<std::string> &command, const std::vector<std::string> &environment,
-        const std::string &title = {})
+            const std::string &title = {})
     {
         Run run;
         std::vector<char *> argv;
@@ -209,12 +209,12 @@ private:
 
     std::string titleOf(xcb_window_t window)
     {
-        xcb_get_property_reply_t *reply = xcb_get_property_reply(m_connection,
-            xcb_get_property(m_connection, 0, window, m_netName, m_utf8, 0, 1024), nullptr);
+        xcb_get_property_reply_t *reply = xcb_get_property_reply(
+            m_connection, xcb_get_property(m_connection, 0, window, m_netName, m_utf8, 0, 1024), nullptr);
         std::string text;
         if (reply) {
             text.assign(static_cast<const char *>(xcb_get_property_value(reply)),
-                size_t(xcb_get_property_value_length(reply)));
+                        size_t(xcb_get_property_value_length(reply)));
             free(reply);
         }
         return text;
@@ -267,13 +267,16 @@ struct Setup {
         // A user's own settings and desktop services stay out of the measure.
         QDir(folder.path()).mkpath(QStringLiteral("config"));
         QDir(folder.path()).mkpath(QStringLiteral("run"));
-        QFile::setPermissions(folder.filePath(QStringLiteral("run")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        environment = {"DISPLAY=" + display.name(), "QT_QPA_PLATFORM=xcb",
-            "HOME=" + folder.path().toStdString(),
-            "XDG_CONFIG_HOME=" + folder.filePath(QStringLiteral("config")).toStdString(),
-            "XDG_RUNTIME_DIR=" + folder.filePath(QStringLiteral("run")).toStdString(),
-            "DBUS_SESSION_BUS_ADDRESS=unix:path=" + folder.filePath(QStringLiteral("no-bus")).toStdString(),
-            "PATH=/usr/bin:/bin", "LANG=C.UTF-8"};
+        QFile::setPermissions(folder.filePath(QStringLiteral("run")),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        environment = {"DISPLAY=" + display.name(),
+                       "QT_QPA_PLATFORM=xcb",
+                       "HOME=" + folder.path().toStdString(),
+                       "XDG_CONFIG_HOME=" + folder.filePath(QStringLiteral("config")).toStdString(),
+                       "XDG_RUNTIME_DIR=" + folder.filePath(QStringLiteral("run")).toStdString(),
+                       "DBUS_SESSION_BUS_ADDRESS=unix:path=" + folder.filePath(QStringLiteral("no-bus")).toStdString(),
+                       "PATH=/usr/bin:/bin",
+                       "LANG=C.UTF-8"};
         // Without a server in the blog the program looks for no password, and
         // a desktop without a password store is not worth a word.
         BlogDocument sample = sampleBlog();

@@ -361,8 +361,8 @@ BlogDocumentReading readBlogDocument(QStringView text, BlogDocument &blog)
     return reader.reading();
 }
 
-DocumentRead readDocumentFile(
-    const QString &path, const TextEncoding &given, BlogDocumentReader &reader, DocumentFileReading &reading)
+DocumentRead readDocumentFile(const QString &path, const TextEncoding &given, BlogDocumentReader &reader,
+                              DocumentFileReading &reading)
 {
     // Unbuffered: the pieces below are the only buffer, and a check reads no more than it asks for.
     QFile file(path);
@@ -423,8 +423,8 @@ DocumentRead readDocumentFile(
     return DocumentRead::Read;
 }
 
-DocumentWrite writeDocumentFile(
-    const QString &path, const BlogDocument &blog, const TextEncoding &encoding, QString *reason)
+DocumentWrite writeDocumentFile(const QString &path, const BlogDocument &blog, const TextEncoding &encoding,
+                                QString *reason)
 {
     EncodedFileOut out(path, encodingOrUtf8(encoding));
     if (writeRecords(blog, out) && out.finish())

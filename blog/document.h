@@ -108,8 +108,8 @@ struct DocumentFileReading {
 
 // Reads the file into reader a piece at a time: never more of its bytes and
 // text is held than a piece of the file, besides what reader keeps.
-DocumentRead readDocumentFile(
-    const QString &path, const TextEncoding &encoding, BlogDocumentReader &reader, DocumentFileReading &reading);
+DocumentRead readDocumentFile(const QString &path, const TextEncoding &encoding, BlogDocumentReader &reader,
+                              DocumentFileReading &reading);
 
 enum class DocumentWrite { Written, Unrepresentable, Failed };
 
@@ -117,5 +117,5 @@ enum class DocumentWrite { Written, Unrepresentable, Failed };
 // into a small buffer and writing that as it fills: the old file is replaced
 // only once the new one is whole on disk. When a character has no code in the
 // encoding, or a write fails (reason tells why), the old file stays as it was.
-DocumentWrite writeDocumentFile(
-    const QString &path, const BlogDocument &blog, const TextEncoding &encoding, QString *reason = nullptr);
+DocumentWrite writeDocumentFile(const QString &path, const BlogDocument &blog, const TextEncoding &encoding,
+                                QString *reason = nullptr);

@@ -21,8 +21,8 @@ constexpr std::array<FamilyFont, 5> kFamilyFonts {{
     {u"monospace", u"Courier"},
 }};
 
-constexpr std::array<const char16_t *, 7> kElementNames {
-    u"masthead", u"body", u"title", u"date", u"small", u"link", u"sidebar"};
+constexpr std::array<const char16_t *, 7> kElementNames {u"masthead", u"body", u"title",  u"date",
+                                                         u"small",    u"link", u"sidebar"};
 
 bool isDigit(QChar c)
 {
@@ -39,8 +39,7 @@ bool isDecimal(QStringView text)
         return false;
     if (whole.isEmpty() && fraction.isEmpty())
         return false;
-    return std::all_of(whole.begin(), whole.end(), isDigit)
-        && std::all_of(fraction.begin(), fraction.end(), isDigit);
+    return std::all_of(whole.begin(), whole.end(), isDigit) && std::all_of(fraction.begin(), fraction.end(), isDigit);
 }
 
 // Piece n (from 1) of text split at separator; "" beyond the last piece.
@@ -159,8 +158,8 @@ QString linkColorString(const RgbColor &color)
 QString makeStyleString(const StyleWords &words)
 {
     return QStringLiteral("{font: ") + words.style + u' ' + words.size + u' ' + words.family
-        + QStringLiteral("; color:RGB(") + colorText(words.color) + QStringLiteral("); text-align:")
-        + words.alignment + u'}';
+        + QStringLiteral("; color:RGB(") + colorText(words.color) + QStringLiteral("); text-align:") + words.alignment
+        + u'}';
 }
 
 int familyIndexForFont(QStringView fontName)

@@ -53,9 +53,9 @@ QString linkColorString(const RgbColor &color);
 // g "," b "); text-align:" alignment "}", each word as the palette's popups
 // hold it and the size as its field holds it.
 struct StyleWords {
-    QString style;     // "normal", "bold" or "italic"
-    QString size;      // a size text as readFontSize gives it; "" leaves two blanks
-    QString family;    // "sans-serif", "serif", "cursive", "fantasy" or "monospace"
+    QString style; // "normal", "bold" or "italic"
+    QString size; // a size text as readFontSize gives it; "" leaves two blanks
+    QString family; // "sans-serif", "serif", "cursive", "fantasy" or "monospace"
     RgbColor color;
     QString alignment; // "left", "center" or "right"
 };

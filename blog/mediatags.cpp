@@ -53,8 +53,7 @@ QString imageTag(const QString &fileName)
 
 QString linkTag(const QString &url, const QString &linkedText)
 {
-    return QLatin1String("<a href=") + attributeValue(url) + QLatin1Char('>') + linkedText
-        + QLatin1String("</a>");
+    return QLatin1String("<a href=") + attributeValue(url) + QLatin1Char('>') + linkedText + QLatin1String("</a>");
 }
 
 bool tagInExcerpt(QStringView body, int excerptLength)

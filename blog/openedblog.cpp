@@ -28,9 +28,9 @@ void fillDefaultStyles(BlogDocument &blog)
         QString *style;
         PageElement element;
     } styles[] = {
-        {&blog.mastStyleString, PageElement::Masthead}, {&blog.bodyStyleString, PageElement::Body},
-        {&blog.titleStyleString, PageElement::Title},   {&blog.dateStyleString, PageElement::Date},
-        {&blog.smallStyleString, PageElement::Small},   {&blog.linkStyleString, PageElement::Link},
+        {&blog.mastStyleString, PageElement::Masthead},   {&blog.bodyStyleString, PageElement::Body},
+        {&blog.titleStyleString, PageElement::Title},     {&blog.dateStyleString, PageElement::Date},
+        {&blog.smallStyleString, PageElement::Small},     {&blog.linkStyleString, PageElement::Link},
         {&blog.sidebarStyleString, PageElement::Sidebar},
     };
     for (const auto &s : styles) {

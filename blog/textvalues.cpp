@@ -80,8 +80,7 @@ int colorComponent(QStringView text)
 
 QString colorText(const RgbColor &color)
 {
-    return QString::number(color.red) + u',' + QString::number(color.green) + u','
-        + QString::number(color.blue);
+    return QString::number(color.red) + u',' + QString::number(color.green) + u',' + QString::number(color.blue);
 }
 
 RgbColor colorFromText(QStringView text)

@@ -17,12 +17,11 @@ const QLocale &usEnglish()
 // 1 to 12 for a month's English name or its first three letters ("Sept" too), else 0.
 int monthNumber(const QString &word)
 {
-    static const QStringList names = {QStringLiteral("january"), QStringLiteral("february"),
-                                      QStringLiteral("march"),   QStringLiteral("april"),
-                                      QStringLiteral("may"),     QStringLiteral("june"),
-                                      QStringLiteral("july"),    QStringLiteral("august"),
-                                      QStringLiteral("september"), QStringLiteral("october"),
-                                      QStringLiteral("november"), QStringLiteral("december")};
+    static const QStringList names
+        = {QStringLiteral("january"), QStringLiteral("february"), QStringLiteral("march"),
+           QStringLiteral("april"),   QStringLiteral("may"),      QStringLiteral("june"),
+           QStringLiteral("july"),    QStringLiteral("august"),   QStringLiteral("september"),
+           QStringLiteral("october"), QStringLiteral("november"), QStringLiteral("december")};
     const QString w = word.toLower();
     for (int m = 0; m < names.size(); ++m) {
         if (w == names.at(m) || w == names.at(m).left(3))

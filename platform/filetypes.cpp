@@ -12,8 +12,8 @@ const FileType *FileTypes::pVideoM4v = nullptr;
 namespace {
 
 // Image names that only a filter mentions: the image tag takes GIF and PNG files too.
-const QStringList kUnregisteredImageExtensions = {
-    QStringLiteral(".gif"), QStringLiteral(".GIF"), QStringLiteral(".png"), QStringLiteral(".PNG")};
+const QStringList kUnregisteredImageExtensions
+    = {QStringLiteral(".gif"), QStringLiteral(".GIF"), QStringLiteral(".png"), QStringLiteral(".PNG")};
 
 std::vector<FileType> &registry()
 {
@@ -56,16 +56,15 @@ void FileTypes::Initialize()
         return;
     types.reserve(6);
     auto add = [&](const char *name, const char *extensions, const char *type, const char *creator) {
-        types.push_back({QString::fromLatin1(name), QString::fromLatin1(extensions),
-                         QString::fromLatin1(type), QString::fromLatin1(creator)});
+        types.push_back({QString::fromLatin1(name), QString::fromLatin1(extensions), QString::fromLatin1(type),
+                         QString::fromLatin1(creator)});
         return &types.back();
     };
     pVideoQuicktime = add("video/quicktime", ".moov;.mov;.qt;.mov;.qt;.mqv", "MooV", "TVOD");
     pImageJpeg = add("image/jpeg", ".jfif;.jpe;.jpeg;.jpg;.JPG", "JPEG", "????");
     pAudioMp3 = add("audio/mp3", ".mp3;.swa", "MPG3", "hook");
     pVideoM4a = add("video/m4a", ".m4a", "M4A", "????");
-    pTextPlain = add("text/plain",
-                     ".asc;.ascii;.bas;.c;.class;.cp;.cpp;.h;.hp;.hpp;.i3;.java;.m2;.m3;.mak;.text;.txt",
+    pTextPlain = add("text/plain", ".asc;.ascii;.bas;.c;.class;.cp;.cpp;.h;.hp;.hpp;.i3;.java;.m2;.m3;.mak;.text;.txt",
                      "TEXT", "????");
     pVideoM4v = add("video/m4v", ".m4v", "M4V", "????");
 }
@@ -139,7 +138,7 @@ QStringList FileTypes::namePatterns(const QString &filter)
 QString FileTypes::dialogFilter(const QString &filter)
 {
     const QStringList patterns = namePatterns(filter);
-    if (patterns == QStringList{QStringLiteral("*")})
+    if (patterns == QStringList {QStringLiteral("*")})
         return QStringLiteral("All files (*)");
     return QStringLiteral("%1 (%2)").arg(filter, patterns.join(QLatin1Char(' ')));
 }

@@ -42,7 +42,8 @@ QFunctionPointer moduleFunction(const QString &module, const char *function, QSt
                 library = found;
                 break;
             }
-            failure = QStringLiteral("The module \u201c%1\u201d could not be loaded: %2").arg(module, found->errorString());
+            failure
+                = QStringLiteral("The module \u201c%1\u201d could not be loaded: %2").arg(module, found->errorString());
             delete found;
         }
         if (!library) {
@@ -54,7 +55,8 @@ QFunctionPointer moduleFunction(const QString &module, const char *function, QSt
     }
     const QFunctionPointer found = library->resolve(function);
     if (!found && why)
-        *why = QStringLiteral("The module \u201c%1\u201d has no function %2.").arg(module, QString::fromLatin1(function));
+        *why = QStringLiteral("The module \u201c%1\u201d has no function %2.")
+                   .arg(module, QString::fromLatin1(function));
     return found;
 }
 

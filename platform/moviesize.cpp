@@ -11,7 +11,7 @@ namespace platform {
 std::optional<QSize> movieSize(const QString &path)
 {
     // Only a plain file is read: the library would wait forever on a pipe.
-    struct stat status {};
+    struct stat status { };
     if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISREG(status.st_mode))
         return std::nullopt;
     // libavformat and the hundred libraries it brings come with the module, on the first movie.

@@ -152,7 +152,7 @@ TextEncoder::TextEncoder(const TextEncoding &encoding)
     // Qt's own Latin-1 encoder writes "?" for a character it has no code for
     // and does not report it; the others do.
     , m_latin1(QStringConverter::encodingForName(encoding.internetName().toLatin1().constData())
-          == QStringConverter::Latin1)
+               == QStringConverter::Latin1)
     , m_ok(m_encoder.isValid())
 {
     if (m_ok)

@@ -41,10 +41,7 @@ public:
     // bytes may be cut after any ASCII byte and each piece converted alone.
     bool keepsAsciiBytes() const;
 
-    bool operator==(const TextEncoding &other) const
-    {
-        return m_name.compare(other.m_name, Qt::CaseInsensitive) == 0;
-    }
+    bool operator==(const TextEncoding &other) const { return m_name.compare(other.m_name, Qt::CaseInsensitive) == 0; }
 
 private:
     explicit TextEncoding(QString name)

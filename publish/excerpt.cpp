@@ -38,30 +38,32 @@ bool isIgnoredInBody(const QString &name)
 bool isFormatting(const QString &name)
 {
     static const QSet<QString> names = nameSet({u"a", u"b", u"big", u"code", u"em", u"font", u"i", u"nobr", u"s",
-                                                 u"small", u"strike", u"strong", u"tt", u"u"});
+                                                u"small", u"strike", u"strong", u"tt", u"u"});
     return names.contains(name);
 }
 
 bool isSpecial(const QString &name)
 {
     static const QSet<QString> names = nameSet(
-        {u"address", u"applet", u"area", u"article", u"aside", u"base", u"basefont", u"bgsound", u"blockquote",
-         u"body", u"br", u"button", u"caption", u"center", u"col", u"colgroup", u"dd", u"details", u"dialog",
-         u"dir", u"div", u"dl", u"dt", u"embed", u"fieldset", u"figcaption", u"figure", u"footer", u"form",
-         u"frame", u"frameset", u"h1", u"h2", u"h3", u"h4", u"h5", u"h6", u"head", u"header", u"hgroup", u"hr",
-         u"html", u"iframe", u"img", u"input", u"keygen", u"li", u"link", u"listing", u"main", u"marquee", u"menu",
-         u"meta", u"nav", u"noembed", u"noframes", u"noscript", u"object", u"ol", u"p", u"param", u"plaintext",
-         u"pre", u"script", u"search", u"section", u"select", u"source", u"style", u"summary", u"table", u"tbody",
-         u"td", u"template", u"textarea", u"tfoot", u"th", u"thead", u"title", u"tr", u"track", u"ul", u"wbr",
-         u"xmp"});
+        {u"address",    u"applet",     u"area",     u"article", u"aside",   u"base",      u"basefont", u"bgsound",
+         u"blockquote", u"body",       u"br",       u"button",  u"caption", u"center",    u"col",      u"colgroup",
+         u"dd",         u"details",    u"dialog",   u"dir",     u"div",     u"dl",        u"dt",       u"embed",
+         u"fieldset",   u"figcaption", u"figure",   u"footer",  u"form",    u"frame",     u"frameset", u"h1",
+         u"h2",         u"h3",         u"h4",       u"h5",      u"h6",      u"head",      u"header",   u"hgroup",
+         u"hr",         u"html",       u"iframe",   u"img",     u"input",   u"keygen",    u"li",       u"link",
+         u"listing",    u"main",       u"marquee",  u"menu",    u"meta",    u"nav",       u"noembed",  u"noframes",
+         u"noscript",   u"object",     u"ol",       u"p",       u"param",   u"plaintext", u"pre",      u"script",
+         u"search",     u"section",    u"select",   u"source",  u"style",   u"summary",   u"table",    u"tbody",
+         u"td",         u"template",   u"textarea", u"tfoot",   u"th",      u"thead",     u"title",    u"tr",
+         u"track",      u"ul",         u"wbr",      u"xmp"});
     return names.contains(name);
 }
 
 // Elements that end the reach of an end tag for an element below them.
 bool isScopeBoundary(const QString &name)
 {
-    static const QSet<QString> names = nameSet(
-        {u"applet", u"caption", u"html", u"table", u"td", u"th", u"marquee", u"object", u"template"});
+    static const QSet<QString> names
+        = nameSet({u"applet", u"caption", u"html", u"table", u"td", u"th", u"marquee", u"object", u"template"});
     return names.contains(name);
 }
 
@@ -70,11 +72,12 @@ bool isScopeBoundary(const QString &name)
 // the end tag reaches less far.
 bool closesInScope(const QString &name)
 {
-    static const QSet<QString> names = nameSet(
-        {u"address", u"article", u"aside", u"blockquote", u"button", u"center", u"details", u"dir", u"div",
-         u"dl", u"fieldset", u"figcaption", u"figure", u"footer", u"header", u"hgroup", u"listing", u"main",
-         u"menu", u"nav", u"ol", u"pre", u"section", u"summary", u"ul", u"p", u"li", u"dd", u"dt", u"h1", u"h2",
-         u"h3", u"h4", u"h5", u"h6", u"applet", u"marquee", u"object"});
+    static const QSet<QString> names
+        = nameSet({u"address", u"article", u"aside",    u"blockquote", u"button",  u"center", u"details", u"dir",
+                   u"div",     u"dl",      u"fieldset", u"figcaption", u"figure",  u"footer", u"header",  u"hgroup",
+                   u"listing", u"main",    u"menu",     u"nav",        u"ol",      u"pre",    u"section", u"summary",
+                   u"ul",      u"p",       u"li",       u"dd",         u"dt",      u"h1",     u"h2",      u"h3",
+                   u"h4",      u"h5",      u"h6",       u"applet",     u"marquee", u"object"});
     return names.contains(name);
 }
 
@@ -87,10 +90,10 @@ bool isHeading(const QString &name)
 bool closesParagraph(const QString &name)
 {
     static const QSet<QString> names = nameSet(
-        {u"address", u"article", u"aside", u"blockquote", u"center", u"details", u"dir", u"div", u"dl",
-         u"fieldset", u"figcaption", u"figure", u"footer", u"header", u"hgroup", u"main", u"menu", u"nav", u"ol",
-         u"p", u"section", u"summary", u"ul", u"h1", u"h2", u"h3", u"h4", u"h5", u"h6", u"pre", u"listing", u"li",
-         u"dd", u"dt", u"hr", u"xmp"});
+        {u"address",  u"article",    u"aside",   u"blockquote", u"center", u"details", u"dir",  u"div",  u"dl",
+         u"fieldset", u"figcaption", u"figure",  u"footer",     u"header", u"hgroup",  u"main", u"menu", u"nav",
+         u"ol",       u"p",          u"section", u"summary",    u"ul",     u"h1",      u"h2",   u"h3",   u"h4",
+         u"h5",       u"h6",         u"pre",     u"listing",    u"li",     u"dd",      u"dt",   u"hr",   u"xmp"});
     return names.contains(name);
 }
 
@@ -98,10 +101,10 @@ bool closesParagraph(const QString &name)
 bool leavesForeignContent(const QString &name)
 {
     static const QSet<QString> names = nameSet(
-        {u"b", u"big", u"blockquote", u"body", u"br", u"center", u"code", u"dd", u"div", u"dl", u"dt", u"em",
-         u"embed", u"h1", u"h2", u"h3", u"h4", u"h5", u"h6", u"head", u"hr", u"i", u"img", u"li", u"listing",
-         u"menu", u"meta", u"nobr", u"ol", u"p", u"pre", u"ruby", u"s", u"small", u"span", u"strong", u"strike",
-         u"sub", u"sup", u"table", u"tt", u"u", u"ul", u"var"});
+        {u"b",     u"big",   u"blockquote", u"body",   u"br",   u"center", u"code",  u"dd", u"div",  u"dl",   u"dt",
+         u"em",    u"embed", u"h1",         u"h2",     u"h3",   u"h4",     u"h5",    u"h6", u"head", u"hr",   u"i",
+         u"img",   u"li",    u"listing",    u"menu",   u"meta", u"nobr",   u"ol",    u"p",  u"pre",  u"ruby", u"s",
+         u"small", u"span",  u"strong",     u"strike", u"sub",  u"sup",    u"table", u"tt", u"u",    u"ul",   u"var"});
     return names.contains(name);
 }
 
@@ -117,19 +120,23 @@ bool isTableStructure(QStringView name)
 bool isKnownElement(const QString &name)
 {
     static const QSet<QString> names = nameSet(
-        {u"a", u"abbr", u"acronym", u"address", u"applet", u"area", u"article", u"aside", u"audio", u"b", u"base",
-         u"basefont", u"bdi", u"bdo", u"bgsound", u"big", u"blink", u"blockquote", u"body", u"br", u"button",
-         u"canvas", u"caption", u"center", u"cite", u"code", u"col", u"colgroup", u"data", u"datalist", u"dd",
-         u"del", u"details", u"dfn", u"dir", u"div", u"dl", u"dt", u"em", u"embed", u"fieldset", u"figcaption",
-         u"figure", u"font", u"footer", u"form", u"frame", u"frameset", u"h1", u"h2", u"h3", u"h4", u"h5", u"h6",
-         u"head", u"header", u"hgroup", u"hr", u"html", u"i", u"iframe", u"img", u"input", u"ins", u"kbd",
-         u"keygen", u"label", u"legend", u"li", u"link", u"listing", u"main", u"map", u"mark", u"marquee",
-         u"math", u"menu", u"meta", u"meter", u"nav", u"nobr", u"noembed", u"noframes", u"noscript", u"object",
-         u"ol", u"optgroup", u"option", u"output", u"p", u"param", u"plaintext", u"pre", u"progress", u"q",
-         u"rb", u"rp", u"rt", u"rtc", u"ruby", u"s", u"samp", u"script", u"section", u"select", u"small",
-         u"source", u"span", u"strike", u"strong", u"style", u"sub", u"summary", u"sup", u"svg", u"table",
-         u"tbody", u"td", u"template", u"textarea", u"tfoot", u"th", u"thead", u"time", u"title", u"tr",
-         u"track", u"tt", u"u", u"ul", u"var", u"video", u"wbr", u"xmp"});
+        {u"a",        u"abbr",       u"acronym",  u"address",   u"applet", u"area",     u"article",  u"aside",
+         u"audio",    u"b",          u"base",     u"basefont",  u"bdi",    u"bdo",      u"bgsound",  u"big",
+         u"blink",    u"blockquote", u"body",     u"br",        u"button", u"canvas",   u"caption",  u"center",
+         u"cite",     u"code",       u"col",      u"colgroup",  u"data",   u"datalist", u"dd",       u"del",
+         u"details",  u"dfn",        u"dir",      u"div",       u"dl",     u"dt",       u"em",       u"embed",
+         u"fieldset", u"figcaption", u"figure",   u"font",      u"footer", u"form",     u"frame",    u"frameset",
+         u"h1",       u"h2",         u"h3",       u"h4",        u"h5",     u"h6",       u"head",     u"header",
+         u"hgroup",   u"hr",         u"html",     u"i",         u"iframe", u"img",      u"input",    u"ins",
+         u"kbd",      u"keygen",     u"label",    u"legend",    u"li",     u"link",     u"listing",  u"main",
+         u"map",      u"mark",       u"marquee",  u"math",      u"menu",   u"meta",     u"meter",    u"nav",
+         u"nobr",     u"noembed",    u"noframes", u"noscript",  u"object", u"ol",       u"optgroup", u"option",
+         u"output",   u"p",          u"param",    u"plaintext", u"pre",    u"progress", u"q",        u"rb",
+         u"rp",       u"rt",         u"rtc",      u"ruby",      u"s",      u"samp",     u"script",   u"section",
+         u"select",   u"small",      u"source",   u"span",      u"strike", u"strong",   u"style",    u"sub",
+         u"summary",  u"sup",        u"svg",      u"table",     u"tbody",  u"td",       u"template", u"textarea",
+         u"tfoot",    u"th",         u"thead",    u"time",      u"title",  u"tr",       u"track",    u"tt",
+         u"u",        u"ul",         u"var",      u"video",     u"wbr",    u"xmp"});
     return names.contains(name);
 }
 
@@ -177,23 +184,16 @@ bool isMathTextIntegrationPoint(const Element &e)
 // last. Where what the parser would do is not certain, the reader ends the
 // excerpt before the tag instead. Every operation is constant time apart from
 // hashing a name, so that reading stays linear in the body.
-class OpenElements
-{
+class OpenElements {
 public:
     bool isEmpty() const { return m_stack.isEmpty(); }
     const Element &top() const { return m_stack.last(); }
     const QString &topEncoding() const { return m_encodings.last(); }
 
-    bool topIs(QStringView name) const
-    {
-        return !isEmpty() && top().space == Space::Html && top().name == name;
-    }
+    bool topIs(QStringView name) const { return !isEmpty() && top().space == Space::Html && top().name == name; }
 
     // Whether the adjusted current node puts the parser into SVG or MathML.
-    bool inForeignContent() const
-    {
-        return !isEmpty() && top().space != Space::Html;
-    }
+    bool inForeignContent() const { return !isEmpty() && top().space != Space::Html; }
 
     qsizetype nearest(const QString &name) const
     {
@@ -335,10 +335,12 @@ bool isReferenceChar(QChar c)
 
 // Reads a body the way the HTML tokenizer does, up to the cut, keeping track
 // of the elements it opens.
-class Reader
-{
+class Reader {
 public:
-    explicit Reader(QStringView text) : m_text(text) { }
+    explicit Reader(QStringView text)
+        : m_text(text)
+    {
+    }
 
     // Where the excerpt must end so that nothing is split, at most the whole text.
     qsizetype run();
@@ -346,12 +348,45 @@ public:
 
 private:
     enum class State {
-        Data, TagOpen, EndTagOpen, TagName, BeforeAttributeName, AttributeName, AfterAttributeName,
-        BeforeAttributeValue, ValueDoubleQuoted, ValueSingleQuoted, ValueUnquoted, AfterQuotedValue,
-        SelfClosing, BogusComment, CommentStart, CommentStartDash, Comment, CommentEndDash, CommentEnd,
-        CommentEndBang, Doctype, Cdata, CdataBracket, CdataEnd, Text, TextLessThan, TextEndTagOpen,
-        TextEndTagName, EscapeStart, EscapeStartDash, Escaped, EscapedDash, EscapedDashDash, EscapedLessThan,
-        DoubleEscapeStart, DoubleEscaped, DoubleEscapedDash, DoubleEscapedDashDash, DoubleEscapedLessThan,
+        Data,
+        TagOpen,
+        EndTagOpen,
+        TagName,
+        BeforeAttributeName,
+        AttributeName,
+        AfterAttributeName,
+        BeforeAttributeValue,
+        ValueDoubleQuoted,
+        ValueSingleQuoted,
+        ValueUnquoted,
+        AfterQuotedValue,
+        SelfClosing,
+        BogusComment,
+        CommentStart,
+        CommentStartDash,
+        Comment,
+        CommentEndDash,
+        CommentEnd,
+        CommentEndBang,
+        Doctype,
+        Cdata,
+        CdataBracket,
+        CdataEnd,
+        Text,
+        TextLessThan,
+        TextEndTagOpen,
+        TextEndTagName,
+        EscapeStart,
+        EscapeStartDash,
+        Escaped,
+        EscapedDash,
+        EscapedDashDash,
+        EscapedLessThan,
+        DoubleEscapeStart,
+        DoubleEscaped,
+        DoubleEscapedDash,
+        DoubleEscapedDashDash,
+        DoubleEscapedLessThan,
         DoubleEscapeEnd
     };
 
@@ -374,7 +409,7 @@ private:
     TextKind m_textKind = TextKind::RawText;
     qsizetype m_textStart = -1;
     State m_textReturn = State::Text; // where a would-be end tag that is not one goes back to
-    QString m_buffer;                 // the letters of a would-be end tag or of "script"
+    QString m_buffer; // the letters of a would-be end tag or of "script"
     // Whether the parser holds a form start tag that no form end tag has
     // followed: it then drops further form start tags.
     bool m_formOpen = false;
@@ -388,9 +423,8 @@ qsizetype Reader::run()
 {
     const qsizetype n = m_text.size();
     qsizetype i = 0;
-    const auto startsWith = [&](QStringView word, Qt::CaseSensitivity cs) {
-        return m_text.sliced(i).startsWith(word, cs);
-    };
+    const auto startsWith
+        = [&](QStringView word, Qt::CaseSensitivity cs) { return m_text.sliced(i).startsWith(word, cs); };
     const auto mayStillBe = [&](QStringView word, Qt::CaseSensitivity cs) {
         return n - i < word.size() && word.startsWith(m_text.sliced(i), cs);
     };
@@ -896,8 +930,8 @@ bool Reader::htmlStartTag()
     const qsizetype second = name == u"button" || name == u"a" || name == u"nobr" ? m_open.nearest(name) : -1;
     if (second >= 0 && second != m_open.size() - 1) {
         // A second one ends the first, unless the parser no longer reaches it.
-        const bool outOfReach = m_open.boundaryAbove(second)
-            && (name == u"button" || !m_open.nameAbove(QStringLiteral("table"), second));
+        const bool outOfReach
+            = m_open.boundaryAbove(second) && (name == u"button" || !m_open.nameAbove(QStringLiteral("table"), second));
         if (!outOfReach)
             return false;
     }
@@ -1003,8 +1037,10 @@ bool Reader::endTag()
         return false; // the nearer heading is closed instead
     if (closesInScope(name)) {
         const bool marker = name == u"applet" || name == u"marquee" || name == u"object";
-        const bool blocked = m_open.boundaryAbove(at) || (name == u"p" && m_open.nameAbove(QStringLiteral("button"), at))
-            || (name == u"li" && (m_open.nameAbove(QStringLiteral("ol"), at) || m_open.nameAbove(QStringLiteral("ul"), at)));
+        const bool blocked = m_open.boundaryAbove(at)
+            || (name == u"p" && m_open.nameAbove(QStringLiteral("button"), at))
+            || (name == u"li"
+                && (m_open.nameAbove(QStringLiteral("ol"), at) || m_open.nameAbove(QStringLiteral("ul"), at)));
         if (blocked)
             return true;
         if (!marker && m_open.formattingAbove(at))
@@ -1013,7 +1049,8 @@ bool Reader::endTag()
         return true;
     }
     if (isTableStructure(name) || name == u"table") {
-        if (m_open.nameAbove(QStringLiteral("table"), at) || (name != u"table" && m_open.nearest(QStringLiteral("table")) < 0))
+        if (m_open.nameAbove(QStringLiteral("table"), at)
+            || (name != u"table" && m_open.nearest(QStringLiteral("table")) < 0))
             return false;
         m_open.popTo(at);
         return true;
@@ -1044,8 +1081,7 @@ QString excerpt(const QString &body, int length)
         return {};
     qsizetype end = 0;
     for (int counted = 0; end < body.size() && counted < length; ++counted) {
-        const bool pair
-            = body.at(end).isHighSurrogate() && end + 1 < body.size() && body.at(end + 1).isLowSurrogate();
+        const bool pair = body.at(end).isHighSurrogate() && end + 1 < body.size() && body.at(end + 1).isLowSurrogate();
         end += pair ? 2 : 1;
     }
     Reader reader(QStringView(body).left(end));

@@ -74,8 +74,8 @@ FtpTransfer *FtpConnection::transfer(QString *why)
     // libcurl and the libraries it brings come with the module, on the first item sent.
     const FtpSettings &settings = ftpSettings();
     QString notLoaded;
-    const auto make = reinterpret_cast<MakeFtpTransfer>(
-        platform::moduleFunction(settings.module, kMakeFtpTransfer, &notLoaded));
+    const auto make
+        = reinterpret_cast<MakeFtpTransfer>(platform::moduleFunction(settings.module, kMakeFtpTransfer, &notLoaded));
     if (!make) {
         *why = QStringLiteral("The FTP connection is not available. %1").arg(notLoaded);
         return nullptr;
@@ -121,7 +121,8 @@ SendOutcome FtpConnection::sendFolder(const QString &localFolder, const QString 
         return {false, why};
     const QFileInfo info(localFolder);
     if (info.isSymLink())
-        return {false, QStringLiteral("\u201c%1\u201d is a link to another place, which is not followed.").arg(localFolder)};
+        return {false,
+                QStringLiteral("\u201c%1\u201d is a link to another place, which is not followed.").arg(localFolder)};
     if (!info.isDir())
         return {false, QStringLiteral("The folder \u201c%1\u201d does not exist.").arg(localFolder)};
     const QString name = info.fileName();
@@ -138,9 +139,10 @@ SendOutcome FtpConnection::sendContents(const QString &localFolder, const QStrin
             made.reason = QStringLiteral("\u201c%1\u201d: %2").arg(shownPath, made.reason);
         return made;
     }
-    const QFileInfoList entries = QDir(localFolder).entryInfoList(
-        QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks,
-        QDir::Name | QDir::DirsLast);
+    const QFileInfoList entries
+        = QDir(localFolder)
+              .entryInfoList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks,
+                             QDir::Name | QDir::DirsLast);
     for (const QFileInfo &entry : entries) {
         platform::backgroundTask();
         // A publish's unfinished files are no part of the site.

@@ -129,10 +129,10 @@ QByteArray SitePages::headStart() const
 {
     QByteArray bytes;
     Out(bytes)
-        .line("<!DOCTYPE HTML PUBLIC '-//W3C//DTD HTML 4.01 Transitional//EN'>")
-        .line("<html>")
-        .line("<head>")
-        .line("<meta http-equiv='Content-Type' content='text/html; charset=UTF-8' />")
+            .line("<!DOCTYPE HTML PUBLIC '-//W3C//DTD HTML 4.01 Transitional//EN'>")
+            .line("<html>")
+            .line("<head>")
+            .line("<meta http-equiv='Content-Type' content='text/html; charset=UTF-8' />")
         << "<title>";
     return bytes;
 }
@@ -146,8 +146,7 @@ QByteArray SitePages::headEnd(Kind kind) const
     if (kind != Kind::Entry) {
         const Blanks blanks = kind == Kind::Front ? Blanks::Encode : Blanks::Keep;
         out.line("<link rel=\"alternate\" type=\"application/rss+xml\" title=\"RSS\" href=\"",
-                 attributeText(webAddress(m_site.blog.domainpath)), addressName(m_filesFolder, blanks),
-                 "/rss.xml\">");
+                 attributeText(webAddress(m_site.blog.domainpath)), addressName(m_filesFolder, blanks), "/rss.xml\">");
     }
     out << styleSheet(kind);
     out.line("</head>").line("<body class='bodyType'>").line("<table width=710 align=center>").line("<tr>");
@@ -242,10 +241,9 @@ void SitePages::frontPage(QByteArray &page)
         else if (usableMedia(picture))
             out.line("<td rowspan=4 width=160><img src='", folder, addressName(placed(picture), Blanks::Keep),
                      "'></td>");
-        summaryRows(out, row, m_longDates.at(r), blog.articleLength,
-                    folder + addressName(m_entryNames.at(r), Blanks::Keep),
-                    row.value(MovieCell).isEmpty() ? "Read more..." : "View movie...",
-                    "<tr><td colspan=2><hr></td></tr>");
+        summaryRows(
+            out, row, m_longDates.at(r), blog.articleLength, folder + addressName(m_entryNames.at(r), Blanks::Keep),
+            row.value(MovieCell).isEmpty() ? "Read more..." : "View movie...", "<tr><td colspan=2><hr></td></tr>");
         platform::backgroundTask();
     }
     out.line("<tr><td class='linkType' colspan=2><a href='", folder, addressName(m_archiveName, Blanks::Keep),
@@ -328,12 +326,12 @@ void SitePages::entryPage(int r, QByteArray &page, QByteArray &afterSidebar)
     const bool hasNext = r + 1 < rows.size() && !rows.at(r + 1).value(TitleCell).isEmpty();
     if (hasPrevious)
         rest.line("<tr><td width=50% align=left><a href='", addressName(m_entryNames.at(r - 1), Blanks::Keep),
-                 "'>previous</a></td>");
+                  "'>previous</a></td>");
     else
         rest.line("<tr><td width=50% align=left>&nbsp;&nbsp;&nbsp</td>");
     if (hasNext)
         rest.line("<td width=50% align=right><a href='", addressName(m_entryNames.at(r + 1), Blanks::Keep),
-                 "'>next</a></td></tr>");
+                  "'>next</a></td></tr>");
     else
         rest.line("<td width=50% align=right>&nbsp;&nbsp;&nbsp</td></tr>");
     rest.line("</table>").line("</body>").line("</html>");
@@ -375,8 +373,8 @@ void SitePages::archivePage(QByteArray &page)
     for (qsizetype r = 0; r < blog.rows.size(); ++r) {
         const QStringList &row = blog.rows.at(r);
         out.line("<tr valign=top>");
-        summaryRows(out, row, m_longDates.at(r), blog.articleLength,
-                    addressName(m_entryNames.at(r), Blanks::Keep), "Read More...", "<tr><td><hr></td></tr>");
+        summaryRows(out, row, m_longDates.at(r), blog.articleLength, addressName(m_entryNames.at(r), Blanks::Keep),
+                    "Read More...", "<tr><td><hr></td></tr>");
         platform::backgroundTask();
     }
     out.line("</table>").line("</body>").line("</html>");

@@ -143,9 +143,7 @@ QString htmlText(const QString &text)
 
 QString attributeText(const QString &text)
 {
-    return escaped(text, [](QChar c) {
-        return c == u'&' || c == u'<' || c == u'>' || c == u'"' || c == u'\'';
-    });
+    return escaped(text, [](QChar c) { return c == u'&' || c == u'<' || c == u'>' || c == u'"' || c == u'\''; });
 }
 
 QString addressName(const QString &name, Blanks blanks)
@@ -202,8 +200,7 @@ bool isRelativeAddress(QStringView url)
 
 QString pageStyle(const QString &styleString)
 {
-    static const QRegularExpression bareSize(
-        QStringLiteral(R"((font\s*:\s*\S+\s+)(\d+(?:\.\d+)?|\.\d+)(?=[\s;}]))"));
+    static const QRegularExpression bareSize(QStringLiteral(R"((font\s*:\s*\S+\s+)(\d+(?:\.\d+)?|\.\d+)(?=[\s;}]))"));
     QString style = styleString;
     style.replace(bareSize, QStringLiteral("\\1\\2px"));
     // No text of the blog may end the style element: "<" goes as the escape that CSS reads as "<".
@@ -250,7 +247,7 @@ QString rssDayName(int weekday)
 
 QString rssMonthName(int month)
 {
-    static const char *const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    static const char *const months[]
+        = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     return month >= 1 && month <= 12 ? QString::fromLatin1(months[month - 1]) : QString();
 }

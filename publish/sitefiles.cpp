@@ -196,8 +196,8 @@ bool copyIfNewer(const QString &source, const QString &folder, QString *why)
         return false;
     };
     const QString notAFile = QStringLiteral("It is not a plain file.");
-    struct stat sourceStat {};
-    struct stat copyStat {};
+    struct stat sourceStat { };
+    struct stat copyStat { };
     if (::stat(from.constData(), &sourceStat) != 0)
         return fail(reasonOf(errno));
     // A pipe would never end its reading, a device might never end.
@@ -266,9 +266,10 @@ QString MediaCopier::place(const QString &source)
     if (known != m_sourceOfName.cend()) {
         if (*known != source && !m_conflicting.contains(source)) {
             m_conflicting.insert(source);
-            m_problems.append({source, QStringLiteral("Another picture or movie of the same name, %1, is "
-                                                      "already copied there.")
-                                           .arg(*known)});
+            m_problems.append({source,
+                               QStringLiteral("Another picture or movie of the same name, %1, is "
+                                              "already copied there.")
+                                   .arg(*known)});
         }
         return name;
     }

@@ -103,7 +103,7 @@ void landscape(QPainter &p, const QRectF &frame, const QColor &ink, const QColor
 }
 
 QImage placeholder(const QColor &top, const QColor &bottom, const QString &caption,
-    const std::function<void(QPainter &, const QRectF &)> &pictogram)
+                   const std::function<void(QPainter &, const QRectF &)> &pictogram)
 {
     QImage image = canvas(710, 128, bottom);
     draw(image, [&](QPainter &p) {
@@ -120,26 +120,27 @@ QImage placeholder(const QColor &top, const QColor &bottom, const QString &capti
 QImage emptyImage()
 {
     return placeholder(QColor(0xf7, 0xf7, 0xf7), QColor(0xe8, 0xe9, 0xea), QStringLiteral("No picture"),
-        [](QPainter &p, const QRectF &frame) {
-            landscape(p, frame, QColor(0xb3, 0xb8, 0xbd), QColor(0xcb, 0xcf, 0xd3));
-        });
+                       [](QPainter &p, const QRectF &frame) {
+                           landscape(p, frame, QColor(0xb3, 0xb8, 0xbd), QColor(0xcb, 0xcf, 0xd3));
+                       });
 }
 
 QImage missingImage()
 {
-    return placeholder(QColor(0xf8, 0xf5, 0xf1), QColor(0xec, 0xe6, 0xdf),
-        QStringLiteral("Picture not found"), [](QPainter &p, const QRectF &frame) {
-            landscape(p, frame, QColor(0xb9, 0xb2, 0xaa), QColor(0xd2, 0xcb, 0xc3));
-            // A warning badge over the corner: the file is gone.
-            const QPointF c(frame.right() - 2, frame.bottom() - 2);
-            p.setPen(QPen(QColor(0xf4, 0xef, 0xe9), 3));
-            p.setBrush(vertical(c.y() - 11, c.y() + 11, QColor(0xf2, 0x8a, 0x3c), QColor(0xd9, 0x5b, 0x1f)));
-            p.drawEllipse(c, 11, 11);
-            p.setPen(Qt::NoPen);
-            p.setBrush(kNearWhite);
-            p.drawRoundedRect(QRectF(c.x() - 1.6, c.y() - 7, 3.2, 8.5), 1.6, 1.6);
-            p.drawEllipse(QPointF(c.x(), c.y() + 4.8), 1.8, 1.8);
-        });
+    return placeholder(QColor(0xf8, 0xf5, 0xf1), QColor(0xec, 0xe6, 0xdf), QStringLiteral("Picture not found"),
+                       [](QPainter &p, const QRectF &frame) {
+                           landscape(p, frame, QColor(0xb9, 0xb2, 0xaa), QColor(0xd2, 0xcb, 0xc3));
+                           // A warning badge over the corner: the file is gone.
+                           const QPointF c(frame.right() - 2, frame.bottom() - 2);
+                           p.setPen(QPen(QColor(0xf4, 0xef, 0xe9), 3));
+                           p.setBrush(
+                               vertical(c.y() - 11, c.y() + 11, QColor(0xf2, 0x8a, 0x3c), QColor(0xd9, 0x5b, 0x1f)));
+                           p.drawEllipse(c, 11, 11);
+                           p.setPen(Qt::NoPen);
+                           p.setBrush(kNearWhite);
+                           p.drawRoundedRect(QRectF(c.x() - 1.6, c.y() - 7, 3.2, 8.5), 1.6, 1.6);
+                           p.drawEllipse(QPointF(c.x(), c.y() + 4.8), 1.8, 1.8);
+                       });
 }
 
 // ---- well frames ------------------------------------------------------------
@@ -220,8 +221,8 @@ void page(QPainter &p, const QRectF &r, qreal fold, const QColor &edge, const QC
 }
 
 // The page with a round badge at its foot; `mark` draws the badge's sign.
-QImage documentIcon(
-    const QColor &top, const QColor &bottom, const std::function<void(QPainter &, const QPointF &)> &mark)
+QImage documentIcon(const QColor &top, const QColor &bottom,
+                    const std::function<void(QPainter &, const QPointF &)> &mark)
 {
     QImage image = iconCanvas(34);
     draw(image, [&](QPainter &p) {
@@ -238,32 +239,30 @@ QImage documentIcon(
 
 QImage savedIcon()
 {
-    return documentIcon(
-        QColor(0x52, 0xc4, 0x63), QColor(0x2a, 0x97, 0x3e), [](QPainter &p, const QPointF &c) {
-            p.setPen(QPen(kNearWhite, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-            QPainterPath tick;
-            tick.moveTo(c.x() - 3.8, c.y() + 0.2);
-            tick.lineTo(c.x() - 1.0, c.y() + 3.0);
-            tick.lineTo(c.x() + 3.9, c.y() - 2.8);
-            p.drawPath(tick);
-        });
+    return documentIcon(QColor(0x52, 0xc4, 0x63), QColor(0x2a, 0x97, 0x3e), [](QPainter &p, const QPointF &c) {
+        p.setPen(QPen(kNearWhite, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        QPainterPath tick;
+        tick.moveTo(c.x() - 3.8, c.y() + 0.2);
+        tick.lineTo(c.x() - 1.0, c.y() + 3.0);
+        tick.lineTo(c.x() + 3.9, c.y() - 2.8);
+        p.drawPath(tick);
+    });
 }
 
 QImage savemeIcon()
 {
-    return documentIcon(
-        QColor(0xf7, 0xa1, 0x3a), QColor(0xdc, 0x6c, 0x12), [](QPainter &p, const QPointF &c) {
-            // An arrow down into a tray: save.
-            p.setPen(QPen(kNearWhite, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-            p.drawLine(QPointF(c.x(), c.y() - 4.4), QPointF(c.x(), c.y() + 1.6));
-            QPainterPath head;
-            head.moveTo(c.x() - 2.8, c.y() - 1.0);
-            head.lineTo(c.x(), c.y() + 1.8);
-            head.lineTo(c.x() + 2.8, c.y() - 1.0);
-            p.drawPath(head);
-            p.setPen(QPen(kNearWhite, 1.6, Qt::SolidLine, Qt::RoundCap));
-            p.drawLine(QPointF(c.x() - 3.6, c.y() + 4.4), QPointF(c.x() + 3.6, c.y() + 4.4));
-        });
+    return documentIcon(QColor(0xf7, 0xa1, 0x3a), QColor(0xdc, 0x6c, 0x12), [](QPainter &p, const QPointF &c) {
+        // An arrow down into a tray: save.
+        p.setPen(QPen(kNearWhite, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawLine(QPointF(c.x(), c.y() - 4.4), QPointF(c.x(), c.y() + 1.6));
+        QPainterPath head;
+        head.moveTo(c.x() - 2.8, c.y() - 1.0);
+        head.lineTo(c.x(), c.y() + 1.8);
+        head.lineTo(c.x() + 2.8, c.y() - 1.0);
+        p.drawPath(head);
+        p.setPen(QPen(kNearWhite, 1.6, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(c.x() - 3.6, c.y() + 4.4), QPointF(c.x() + 3.6, c.y() + 4.4));
+    });
 }
 
 // ---- inspector palette tool strip, 230 by 27 --------------------------------
@@ -322,11 +321,9 @@ void glyph(QPainter &p, Tool tool, const QPointF &c, const QColor &ink)
     case TextStyle:
         p.setPen(ink);
         p.setFont(font("DejaVu Serif", 17, true));
-        p.drawText(
-            QRectF(c.x() - 11, c.y() - 10, 14, 19), Qt::AlignRight | Qt::AlignBottom, QStringLiteral("A"));
+        p.drawText(QRectF(c.x() - 11, c.y() - 10, 14, 19), Qt::AlignRight | Qt::AlignBottom, QStringLiteral("A"));
         p.setFont(font("DejaVu Serif", 12, true));
-        p.drawText(
-            QRectF(c.x() + 3, c.y() - 10, 10, 19), Qt::AlignLeft | Qt::AlignBottom, QStringLiteral("a"));
+        p.drawText(QRectF(c.x() + 3, c.y() - 10, 10, 19), Qt::AlignLeft | Qt::AlignBottom, QStringLiteral("a"));
         break;
     case Links:
         p.save();
@@ -349,8 +346,7 @@ QImage toolStrip()
 {
     QImage image = canvas(230, 27, kWindow);
     draw(image, [&](QPainter &p) {
-        p.fillRect(
-            QRectF(0, 0, 230, 26), vertical(0, 26, QColor(0xfa, 0xfa, 0xfa), QColor(0xe0, 0xe1, 0xe3)));
+        p.fillRect(QRectF(0, 0, 230, 26), vertical(0, 26, QColor(0xfa, 0xfa, 0xfa), QColor(0xe0, 0xe1, 0xe3)));
         p.setRenderHint(QPainter::Antialiasing, false);
         p.setPen(QColor(0xa9, 0xac, 0xb0));
         p.drawLine(0, 26, 229, 26);
@@ -399,10 +395,8 @@ QImage programIcon()
         p.setBrush(vertical(tile.top(), tile.bottom(), QColor(0x56, 0x9d, 0xea), QColor(0x1f, 0x58, 0xae)));
         p.drawRoundedRect(tile.adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
         p.setPen(Qt::NoPen);
-        p.setBrush(
-            vertical(tile.top(), tile.center().y(), QColor(255, 255, 255, 60), QColor(255, 255, 255, 0)));
-        p.drawRoundedRect(
-            QRectF(tile.left() + 2, tile.top() + 2, tile.width() - 4, tile.height() / 2), 10, 10);
+        p.setBrush(vertical(tile.top(), tile.center().y(), QColor(255, 255, 255, 60), QColor(255, 255, 255, 0)));
+        p.drawRoundedRect(QRectF(tile.left() + 2, tile.top() + 2, tile.width() - 4, tile.height() / 2), 10, 10);
 
         // The page being written.
         page(p, QRectF(15.5, 11.5, 27, 37), 8, QColor(0x1a, 0x45, 0x85), QColor(0x9f, 0xb4, 0xcf));

@@ -15,8 +15,9 @@ NUVARI_PACKAGES=(
 )
 
 # What only the tests use: an FTPS server that they start on ports of their own,
-# and the tool that makes its certificates. scripts/test asks for them.
-NUVARI_TEST_PACKAGES=(vsftpd openssl)
+# the tool that makes its certificates, and the formatter the code is held to.
+# scripts/test asks for them.
+NUVARI_TEST_PACKAGES=(vsftpd openssl clang-format)
 
 # Installs what is missing of NUVARI_PACKAGES and of the packages named.
 nuvari_install_missing() {

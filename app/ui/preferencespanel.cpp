@@ -85,8 +85,7 @@ void PreferencesPanel::CreateControls0()
     StaticText3 = label("StaticText3", QStringLiteral("Save:"), {20, 78, 40, 20});
 
     platform::bind(okBtn1, &QPushButton::clicked, "okBtn1_Action", [this](bool) { okBtn1_Action(); });
-    platform::bind(
-        cancelBtn1, &QPushButton::clicked, "cancelBtn1_Action", [this](bool) { cancelBtn1_Action(); });
+    platform::bind(cancelBtn1, &QPushButton::clicked, "cancelBtn1_Action", [this](bool) { cancelBtn1_Action(); });
 }
 
 void PreferencesPanel::Event_Open()

@@ -27,8 +27,7 @@ void AskDialog::CreateControls0()
 {
     using namespace dialogparts;
     Canvas1 = icon(this);
-    StaticText1 = label(this, "StaticText1", QStringLiteral("Label:"), {96, 14, 314, 32},
-                        platform::systemFont());
+    StaticText1 = label(this, "StaticText1", QStringLiteral("Label:"), {96, 14, 314, 32}, platform::systemFont());
     StaticText1->setWordWrap(true);
     StaticText1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     EditField1 = field(this, "EditField1", {96, 56, 334, 22});

@@ -127,15 +127,14 @@ void Main::CreateControls0()
     PublishBtn->setAutoDefault(false);
     area->place(PublishBtn, {620, 126, 80, 20});
 
-    mastheadtext = label("mastheadtext", QStringLiteral("mastheadtext"),
-                         designFont(QStringLiteral("Helvetica"), 36), kGrey);
+    mastheadtext
+        = label("mastheadtext", QStringLiteral("mastheadtext"), designFont(QStringLiteral("Helvetica"), 36), kGrey);
     area->place(mastheadtext, {20, 584, 146, 52}, LockLeft | LockBottom);
 
     smalltext = label("smalltext", QStringLiteral("smalltext"), designFont(QStringLiteral("Helvetica"), 13), kGrey);
     area->place(smalltext, {20, 626, 100, 20}, LockLeft | LockBottom);
 
-    linktext = label("linktext", QStringLiteral("untitled"),
-                     designFont(QStringLiteral("Helvetica"), 16, true), kGrey);
+    linktext = label("linktext", QStringLiteral("untitled"), designFont(QStringLiteral("Helvetica"), 16, true), kGrey);
     area->place(linktext, {20, 170, 680, 19});
 
     Separator1 = new QFrame;
@@ -164,17 +163,20 @@ void Main::CreateControls0()
     useSidebar->setFont(systemFont());
     area->place(useSidebar, {29, 486, 100, 20});
 
-    warningText = label("warningText",
-                        QStringLiteral("Warning:  Lower the number of characters for the entries on the main blog page. "),
-                        smallSystemFont(), QColor(255, 0, 8));
+    warningText
+        = label("warningText",
+                QStringLiteral("Warning:  Lower the number of characters for the entries on the main blog page. "),
+                smallSystemFont(), QColor(255, 0, 8));
     warningText->hide();
     area->place(warningText, {141, 126, 467, 20});
 
-    sidebartext = label("sidebartext", QStringLiteral("sidebartext"), designFont(QStringLiteral("Helvetica"), 13), kGrey);
+    sidebartext
+        = label("sidebartext", QStringLiteral("sidebartext"), designFont(QStringLiteral("Helvetica"), 13), kGrey);
     area->place(sidebartext, {20, 645, 100, 20}, LockLeft | LockBottom);
 
     // Event handlers, bound by control and event name.
-    connect(Blog, &QTreeWidget::itemSelectionChanged, this, [this] { platform::guard("Blog_Change", [this] { Blog_Change(); }); });
+    connect(Blog, &QTreeWidget::itemSelectionChanged, this,
+            [this] { platform::guard("Blog_Change", [this] { Blog_Change(); }); });
     connect(BlogEntry, &QTextEdit::textChanged, this,
             [this] { platform::guard("BlogEntry_TextChange", [this] { BlogEntry_TextChange(); }); });
     connect(BlogEntry, &QTextEdit::selectionChanged, this,

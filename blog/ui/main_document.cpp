@@ -151,10 +151,9 @@ bool Main::saveBlog(const QString &file)
         break;
     case DocumentWrite::Unrepresentable:
         platform::dialogs().message(
-            QStringLiteral(
-                "The blog was not saved: it holds characters that the text encoding \u201C%1\u201D "
-                "cannot represent.\n\nChoose UTF-8 as the encoding for saving in Preferences, "
-                "then save again.")
+            QStringLiteral("The blog was not saved: it holds characters that the text encoding \u201C%1\u201D "
+                           "cannot represent.\n\nChoose UTF-8 as the encoding for saving in Preferences, "
+                           "then save again.")
                 .arg(nameOf(encoding)));
         return false;
     case DocumentWrite::Failed:
@@ -215,8 +214,8 @@ bool Main::openBlog(const QString &file, ReadDocument &document)
     // next save; otherwise the store has it. A blog without a user name or a
     // domain most likely has no password: an unreachable store is not worth a word then.
     const bool hasServer = !domainuser.isEmpty() || !domainpath.isEmpty();
-    const bool storeUnreachable =
-        domainpass.isEmpty() && !m_passwords.find(domainuser, domainpath, &domainpass) && hasServer;
+    const bool storeUnreachable
+        = domainpass.isEmpty() && !m_passwords.find(domainuser, domainpath, &domainpass) && hasServer;
 
     updateNavigation();
     BlogEntry->setPlainText(QStringLiteral("-no entry selected-"));

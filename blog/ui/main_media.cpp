@@ -41,8 +41,7 @@ bool Main::PodcastBtn_MouseUp(int, int)
         setToSave();
         return false;
     }
-    const QString file
-        = platform::dialogs().openFile(QStringLiteral("video/quicktime;video/m4a;audio/mp3;video/m4v"));
+    const QString file = platform::dialogs().openFile(QStringLiteral("video/quicktime;video/m4a;audio/mp3;video/m4v"));
     if (file.isEmpty())
         return false;
     Blog->setCell(row, MovieCell, file);

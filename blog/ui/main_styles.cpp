@@ -50,8 +50,7 @@ void Main::applyStyles()
     applyElementStyle(*this, PageElement::Title, titleStyleString, Headline);
     applyElementStyle(*this, PageElement::Date, dateStyleString, EntryDate);
     applyElementStyle(*this, PageElement::Small, smallStyleString, smalltext);
-    linkColorString
-        = ::linkColorString(applyElementStyle(*this, PageElement::Link, linkStyleString, linktext));
+    linkColorString = ::linkColorString(applyElementStyle(*this, PageElement::Link, linkStyleString, linktext));
     applyElementStyle(*this, PageElement::Sidebar, sidebarStyleString, sidebartext);
 }
 
@@ -70,16 +69,12 @@ void Main::setPreviewAlignment(QWidget *control, int alignment)
 {
     if (control == BlogEntry) {
         QTextOption option = BlogEntry->document()->defaultTextOption();
-        option.setAlignment(alignment == 2 ? Qt::AlignHCenter
-                : alignment == 3           ? Qt::AlignRight
-                                           : Qt::AlignLeft);
+        option.setAlignment(alignment == 2 ? Qt::AlignHCenter : alignment == 3 ? Qt::AlignRight : Qt::AlignLeft);
         BlogEntry->document()->setDefaultTextOption(option);
         return;
     }
     if (auto *label = qobject_cast<QLabel *>(control)) {
-        const Qt::Alignment h = alignment == 1 ? Qt::AlignHCenter
-            : alignment == 2                   ? Qt::AlignRight
-                                               : Qt::AlignLeft;
+        const Qt::Alignment h = alignment == 1 ? Qt::AlignHCenter : alignment == 2 ? Qt::AlignRight : Qt::AlignLeft;
         label->setAlignment(h | (label->alignment() & Qt::AlignVertical_Mask));
     }
 }

@@ -20,13 +20,12 @@ void SaveMsg::CreateControls0()
     using namespace dialogparts;
     NoSaveBtn = button(this, "NoSaveBtn", QStringLiteral("Don't Save"), {112, 90, 100, 20});
     SaveBtn = button(this, "SaveBtn", QStringLiteral("Save"), {352, 90, 80, 20});
-    StaticText5 = label(this, "StaticText5", QStringLiteral("Save the changes made to this blog?"),
-                        {96, 20, 336, 20}, platform::systemFont());
+    StaticText5 = label(this, "StaticText5", QStringLiteral("Save the changes made to this blog?"), {96, 20, 336, 20},
+                        platform::systemFont());
     CancelBtn = button(this, "CancelBtn", QStringLiteral("Cancel"), {260, 90, 80, 20});
     Canvas1 = icon(this);
-    StaticText1 = label(this, "StaticText1",
-                        QStringLiteral("If not saved, changes to this blog will be lost."), {96, 52, 336, 20},
-                        platform::smallSystemFont());
+    StaticText1 = label(this, "StaticText1", QStringLiteral("If not saved, changes to this blog will be lost."),
+                        {96, 52, 336, 20}, platform::smallSystemFont());
 
     setDefaultButton(SaveBtn);
     setCancelButton(CancelBtn);

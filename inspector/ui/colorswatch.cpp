@@ -26,8 +26,7 @@ void ColorSwatch::paintSwatch(QPainter &painter, QSize size, const QColor &colou
 
 bool ColorSwatch::pickColor(QColor &colour)
 {
-    const std::optional<QColor> chosen =
-        platform::dialogs().selectColor(colour, QStringLiteral("Select a color:"));
+    const std::optional<QColor> chosen = platform::dialogs().selectColor(colour, QStringLiteral("Select a color:"));
     if (!chosen)
         return false;
     colour = QColor(chosen->red(), chosen->green(), chosen->blue());

@@ -66,8 +66,8 @@ int Inspection::paneAt(int x)
 void Inspection::Layout()
 {
     // A floating palette: it stays above the main window and never takes the menus.
-    const Qt::WindowFlags flags = Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                                  | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint;
+    const Qt::WindowFlags flags = Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+        | Qt::WindowMinimizeButtonHint;
     Main *main = Main::openInstance();
     setParent(main, flags);
     setWindowTitle(QStringLiteral("Server"));
@@ -257,27 +257,33 @@ void Inspection::CreateControls1()
     // Page 3: the style of one page element.
     put(3, StaticText9 = makeLabel("StaticText9", QStringLiteral("Color & Alignment"), true), {20, 107, 110, 18});
     put(3, fontColor = named(new ColorSwatch, "fontColor"), {59, 132, 20, 20});
-    put(3, fontAlignment = makePopup("fontAlignment", {QStringLiteral("left"), QStringLiteral("center"),
-                                                       QStringLiteral("right")}),
+    put(3,
+        fontAlignment
+        = makePopup("fontAlignment", {QStringLiteral("left"), QStringLiteral("center"), QStringLiteral("right")}),
         {91, 133, 80, 20});
-    put(3, fontBgColorOn = named(new QCheckBox(QStringLiteral("Background Fill")), "fontBgColorOn"), {48, 165, 110, 20});
+    put(3, fontBgColorOn = named(new QCheckBox(QStringLiteral("Background Fill")), "fontBgColorOn"),
+        {48, 165, 110, 20});
     put(3, Separator1 = makeSeparator("Separator1"), {20, 197, 190, 4});
     put(3, StaticText10 = makeLabel("StaticText10", QStringLiteral("Typography"), true), {20, 213, 110, 18});
     put(3, StaticText11 = makeLabel("StaticText11", QStringLiteral("Font:")), {52, 238, 30, 18});
-    put(3, fontFamily = makePopup("fontFamily", {QStringLiteral("sans-serif"), QStringLiteral("serif"),
-                                                 QStringLiteral("cursive"), QStringLiteral("fantasy"),
-                                                 QStringLiteral("monospace")}),
+    put(3,
+        fontFamily = makePopup("fontFamily",
+                               {QStringLiteral("sans-serif"), QStringLiteral("serif"), QStringLiteral("cursive"),
+                                QStringLiteral("fantasy"), QStringLiteral("monospace")}),
         {89, 238, 95, 20});
     put(3, StaticText19 = makeLabel("StaticText19", QStringLiteral("Element Style"), true), {20, 38, 110, 18});
     put(3, StaticText20 = makeLabel("StaticText20", QStringLiteral("Element:")), {40, 61, 46, 18});
-    put(3, selectElement = makePopup("selectElement", {QStringLiteral("masthead"), QStringLiteral("body"),
-                                                       QStringLiteral("title"), QStringLiteral("date"),
-                                                       QStringLiteral("small"), QStringLiteral("link"),
-                                                       QStringLiteral("sidebar")}),
+    put(3,
+        selectElement = makePopup("selectElement",
+                                  {QStringLiteral("masthead"), QStringLiteral("body"), QStringLiteral("title"),
+                                   QStringLiteral("date"), QStringLiteral("small"), QStringLiteral("link"),
+                                   QStringLiteral("sidebar")}),
         {98, 61, 93, 18});
     put(3, Separator5 = makeSeparator("Separator5"), {20, 91, 190, 4});
     put(3, StaticText21 = makeLabel("StaticText21", QStringLiteral("Style:")), {52, 263, 30, 18});
-    put(3, fontStyle = makePopup("fontStyle", {QStringLiteral("normal"), QStringLiteral("bold"), QStringLiteral("italic")}),
+    put(3,
+        fontStyle
+        = makePopup("fontStyle", {QStringLiteral("normal"), QStringLiteral("bold"), QStringLiteral("italic")}),
         {89, 263, 95, 20});
     put(3, StaticText12 = makeLabel("StaticText12", QStringLiteral("Size:")), {52, 290, 30, 18});
     put(3, fontSize = makeField("fontSize"), {89, 289, 32, 20});
@@ -311,18 +317,34 @@ void Inspection::CreateControls1()
         f->KeyDown = keyDown;
         f->LostFocus = lostFocus;
     };
-    field(TheDomainpath, [this](const QString &k) { return TheDomainpath_KeyDown(k); }, [this] { TheDomainpath_LostFocus(); });
-    field(TheUsername, [this](const QString &k) { return TheUsername_KeyDown(k); }, [this] { TheUsername_LostFocus(); });
-    field(ThePassword, [this](const QString &k) { return ThePassword_KeyDown(k); }, [this] { ThePassword_LostFocus(); });
-    field(EntryName, [this](const QString &k) { return EntryName_KeyDown(k); }, [this] { EntryName_LostFocus(); });
-    field(ArticleCount, [this](const QString &k) { return ArticleCount_KeyDown(k); }, [this] { ArticleCount_LostFocus(); });
-    field(ArticleLength, [this](const QString &k) { return ArticleLength_KeyDown(k); }, [this] { ArticleLength_LostFocus(); });
-    field(EntryDate, [this](const QString &k) { return EntryDate_KeyDown(k); }, [this] { EntryDate_LostFocus(); });
-    field(EntryImage, [this](const QString &k) { return EntryImage_KeyDown(k); }, [this] { EntryImage_LostFocus(); });
-    field(EntryMasthead, [this](const QString &k) { return EntryMasthead_KeyDown(k); }, [this] { EntryMasthead_LostFocus(); });
-    field(fontSize, [this](const QString &k) { return fontSize_KeyDown(k); }, [this] { fontSize_LostFocus(); });
-    field(theLink, [this](const QString &k) { return theLink_KeyDown(k); }, [this] { theLink_LostFocus(); });
-    field(theURL, [this](const QString &k) { return theURL_KeyDown(k); }, [this] { theURL_LostFocus(); });
+    field(
+        TheDomainpath, [this](const QString &k) { return TheDomainpath_KeyDown(k); },
+        [this] { TheDomainpath_LostFocus(); });
+    field(
+        TheUsername, [this](const QString &k) { return TheUsername_KeyDown(k); }, [this] { TheUsername_LostFocus(); });
+    field(
+        ThePassword, [this](const QString &k) { return ThePassword_KeyDown(k); }, [this] { ThePassword_LostFocus(); });
+    field(
+        EntryName, [this](const QString &k) { return EntryName_KeyDown(k); }, [this] { EntryName_LostFocus(); });
+    field(
+        ArticleCount, [this](const QString &k) { return ArticleCount_KeyDown(k); },
+        [this] { ArticleCount_LostFocus(); });
+    field(
+        ArticleLength, [this](const QString &k) { return ArticleLength_KeyDown(k); },
+        [this] { ArticleLength_LostFocus(); });
+    field(
+        EntryDate, [this](const QString &k) { return EntryDate_KeyDown(k); }, [this] { EntryDate_LostFocus(); });
+    field(
+        EntryImage, [this](const QString &k) { return EntryImage_KeyDown(k); }, [this] { EntryImage_LostFocus(); });
+    field(
+        EntryMasthead, [this](const QString &k) { return EntryMasthead_KeyDown(k); },
+        [this] { EntryMasthead_LostFocus(); });
+    field(
+        fontSize, [this](const QString &k) { return fontSize_KeyDown(k); }, [this] { fontSize_LostFocus(); });
+    field(
+        theLink, [this](const QString &k) { return theLink_KeyDown(k); }, [this] { theLink_LostFocus(); });
+    field(
+        theURL, [this](const QString &k) { return theURL_KeyDown(k); }, [this] { theURL_LostFocus(); });
 
     fontColor->MouseUp = [this](int x, int y) { fontColor_MouseUp(x, y); };
     fontColor->MouseDown = [this](int x, int y) { return fontColor_MouseDown(x, y); };
@@ -336,7 +358,8 @@ void Inspection::CreateControls1()
 
     // Popups and check boxes raise their handlers for changes made by code too.
     auto changed = [this](QComboBox *popup, const char *name, void (Inspection::*handler)()) {
-        connect(popup, &QComboBox::currentIndexChanged, this, [this, name, handler](int) { guard(name, [&] { (this->*handler)(); }); });
+        connect(popup, &QComboBox::currentIndexChanged, this,
+                [this, name, handler](int) { guard(name, [&] { (this->*handler)(); }); });
     };
     changed(fontAlignment, "fontAlignment_Change", &Inspection::fontAlignment_Change);
     changed(fontFamily, "fontFamily_Change", &Inspection::fontFamily_Change);

@@ -134,8 +134,8 @@ void Inspection::makeStyleString()
     const std::optional<FontSize> size = readFontSize(fontSize->text());
     if (!size && element)
         fontSize->setText(QString::number(Main::previewTextSize(previewControl(main, *element))));
-    const QString written = ::makeStyleString({fontStyle->currentText(), fontSize->text(),
-        fontFamily->currentText(), rgb(theFontColor), fontAlignment->currentText()});
+    const QString written = ::makeStyleString({fontStyle->currentText(), fontSize->text(), fontFamily->currentText(),
+                                               rgb(theFontColor), fontAlignment->currentText()});
     if (element) {
         *placeOf(main, *element).styleString = written;
         if (*element == PageElement::Link)

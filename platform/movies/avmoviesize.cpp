@@ -17,8 +17,7 @@ struct CloseInput {
 
 bool isFrame(const AVStream *stream)
 {
-    return stream->codecpar->codec_type == AVMEDIA_TYPE_VIDEO
-        && !(stream->disposition & AV_DISPOSITION_ATTACHED_PIC);
+    return stream->codecpar->codec_type == AVMEDIA_TYPE_VIDEO && !(stream->disposition & AV_DISPOSITION_ATTACHED_PIC);
 }
 
 } // namespace

@@ -43,9 +43,8 @@ Answer run(QKeychain::Job &job, const QString &key)
 
 } // namespace
 
-extern "C" __attribute__((visibility("default"))) int nuvariPasswordRequest(int request, const QString *service,
-                                                                 const QString *key, const QString *password,
-                                                                 QString *found)
+extern "C" __attribute__((visibility("default"))) int
+nuvariPasswordRequest(int request, const QString *service, const QString *key, const QString *password, QString *found)
 {
     switch (request) {
     case Read: {

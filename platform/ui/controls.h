@@ -99,7 +99,7 @@ public:
     std::function<bool(int, int)> MouseUp;
 
 protected:
-    void nextCheckState() override {}
+    void nextCheckState() override { }
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 

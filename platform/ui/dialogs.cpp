@@ -53,10 +53,10 @@ QString runFileDialog(QFileDialog &dialog)
         const QString typed = files.first();
         const QString chosen = absolutePath(typed, dialog.directory().absolutePath());
         if (!typed.startsWith(u'/') && dialog.acceptMode() == QFileDialog::AcceptSave && QFileInfo::exists(chosen)
-            && QMessageBox::warning(dialogParent(), dialog.windowTitle(),
-                                    QStringLiteral("%1 already exists.\nDo you want to replace it?")
-                                        .arg(QFileInfo(chosen).fileName()),
-                                    QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+            && QMessageBox::warning(
+                   dialogParent(), dialog.windowTitle(),
+                   QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(chosen).fileName()),
+                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
                 != QMessageBox::Yes)
             continue;
         g_lastFolder = dialog.fileMode() == QFileDialog::Directory ? chosen : QFileInfo(chosen).absolutePath();
@@ -115,8 +115,7 @@ QString Dialogs::selectFolder(const QString &prompt)
 
 std::optional<QColor> Dialogs::selectColor(const QColor &initial, const QString &prompt)
 {
-    const QColor chosen =
-        QColorDialog::getColor(initial, dialogParent(), prompt);
+    const QColor chosen = QColorDialog::getColor(initial, dialogParent(), prompt);
     if (!chosen.isValid())
         return std::nullopt;
     return chosen;

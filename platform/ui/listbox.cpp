@@ -28,8 +28,7 @@ public:
     {
     }
 
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
-                          const QModelIndex &index) const override
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         if (!m_list->columnEditable(index.column()))
             return nullptr;
@@ -250,11 +249,9 @@ void ListBox::moveRow(int from, int to)
 QMimeData *ListBox::rowDragData(int row) const
 {
     auto *mime = new QMimeData;
-    mime->setData(kRowDragFormat, QStringLiteral("%1 %2 %3")
-                                      .arg(QCoreApplication::applicationPid())
-                                      .arg(quintptr(this))
-                                      .arg(row)
-                                      .toLatin1());
+    mime->setData(
+        kRowDragFormat,
+        QStringLiteral("%1 %2 %3").arg(QCoreApplication::applicationPid()).arg(quintptr(this)).arg(row).toLatin1());
     return mime;
 }
 
@@ -372,8 +369,7 @@ void ListBox::dropEvent(QDropEvent *event)
     if (under.isValid())
         before = under.row() + (p.y() >= visualRect(under).center().y() ? 1 : 0);
     const int to = before > from ? before - 1 : before;
-    const bool handled = DragReorderRows
-        && guard("DragReorderRows", [&] { return DragReorderRows(from, to); });
+    const bool handled = DragReorderRows && guard("DragReorderRows", [&] { return DragReorderRows(from, to); });
     if (!handled)
         moveRow(from, to);
 }
@@ -391,8 +387,7 @@ void ListBox::sizeColumns()
     if (m_visible <= 0)
         return;
     for (int c = 0; c < m_visible; ++c)
-        setColumnWidth(c, c == m_visible - 1 ? width - (m_visible - 1) * (width / m_visible)
-                                             : width / m_visible);
+        setColumnWidth(c, c == m_visible - 1 ? width - (m_visible - 1) * (width / m_visible) : width / m_visible);
 }
 
 } // namespace platform

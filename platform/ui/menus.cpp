@@ -14,9 +14,9 @@ namespace platform {
 
 namespace {
 
-const QStringList kTextCommands = {QStringLiteral("EditUndo"),  QStringLiteral("EditCut"),
-                                   QStringLiteral("EditCopy"),  QStringLiteral("EditPaste"),
-                                   QStringLiteral("EditClear"), QStringLiteral("EditSelectAll")};
+const QStringList kTextCommands
+    = {QStringLiteral("EditUndo"),  QStringLiteral("EditCut"),   QStringLiteral("EditCopy"),
+       QStringLiteral("EditPaste"), QStringLiteral("EditClear"), QStringLiteral("EditSelectAll")};
 
 QKeySequence toKeySequence(const QString &shortcut)
 {
@@ -235,21 +235,33 @@ void MenuBar::runTextCommand(const QString &name)
 {
     QWidget *focus = QApplication::focusWidget();
     if (auto *line = qobject_cast<QLineEdit *>(focus)) {
-        if (name == QLatin1String("EditUndo")) line->undo();
-        else if (name == QLatin1String("EditCut")) line->cut();
-        else if (name == QLatin1String("EditCopy")) line->copy();
-        else if (name == QLatin1String("EditPaste")) line->paste();
-        else if (name == QLatin1String("EditClear")) line->del();
-        else line->selectAll();
+        if (name == QLatin1String("EditUndo"))
+            line->undo();
+        else if (name == QLatin1String("EditCut"))
+            line->cut();
+        else if (name == QLatin1String("EditCopy"))
+            line->copy();
+        else if (name == QLatin1String("EditPaste"))
+            line->paste();
+        else if (name == QLatin1String("EditClear"))
+            line->del();
+        else
+            line->selectAll();
         return;
     }
     auto apply = [&name](auto *edit) {
-        if (name == QLatin1String("EditUndo")) edit->undo();
-        else if (name == QLatin1String("EditCut")) edit->cut();
-        else if (name == QLatin1String("EditCopy")) edit->copy();
-        else if (name == QLatin1String("EditPaste")) edit->paste();
-        else if (name == QLatin1String("EditClear")) edit->textCursor().removeSelectedText();
-        else edit->selectAll();
+        if (name == QLatin1String("EditUndo"))
+            edit->undo();
+        else if (name == QLatin1String("EditCut"))
+            edit->cut();
+        else if (name == QLatin1String("EditCopy"))
+            edit->copy();
+        else if (name == QLatin1String("EditPaste"))
+            edit->paste();
+        else if (name == QLatin1String("EditClear"))
+            edit->textCursor().removeSelectedText();
+        else
+            edit->selectAll();
     };
     if (auto *edit = qobject_cast<QTextEdit *>(focus))
         apply(edit);

@@ -27,8 +27,8 @@ public:
     QString shortcut;
     MenuItemKind kind = MenuItemKind::Plain;
     bool autoEnable = true;
-    QAction *action = nullptr;    // the shared action shown in every attached bar
-    QList<MenuItem *> children;   // the items of a menu
+    QAction *action = nullptr; // the shared action shown in every attached bar
+    QList<MenuItem *> children; // the items of a menu
     bool isMenu = false;
 
     bool enabled() const { return action && action->isEnabled(); }
@@ -54,8 +54,8 @@ public:
 
     // Building: a menu on the bar, then items appended to a menu found by name.
     MenuItem *appendMenu(const QString &name, const QString &caption);
-    MenuItem *appendItem(const QString &menuName, const QString &name, const QString &caption,
-                         const QString &shortcut, MenuItemKind kind, bool autoEnable);
+    MenuItem *appendItem(const QString &menuName, const QString &name, const QString &caption, const QString &shortcut,
+                         MenuItemKind kind, bool autoEnable);
 
     const QList<MenuItem *> &menus() const { return m_menus; }
     // The first item of that name, searching the menus in order.

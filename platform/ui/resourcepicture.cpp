@@ -90,8 +90,8 @@ QString resourcesFolder()
     if (!g_folderOverride.isEmpty())
         return QFileInfo(g_folderOverride).isDir() ? g_folderOverride : QString();
     const QString programDir = QCoreApplication::applicationDirPath();
-    for (const QString &candidate : {programDir + QStringLiteral("/resources"),
-                                     programDir + QStringLiteral("/../share/nuvari/resources")}) {
+    for (const QString &candidate :
+         {programDir + QStringLiteral("/resources"), programDir + QStringLiteral("/../share/nuvari/resources")}) {
         if (QFileInfo(candidate).isDir())
             return QDir::cleanPath(candidate);
     }
@@ -127,19 +127,61 @@ void loadAhead(const QStringList &fileNames)
 }
 
 // Qt reads no PICT: the ".pct" pictures are kept as PNG files of the same name.
-platform::Picture missingpict() { return load("missingpict.jpg"); }
-platform::Picture emptyimage() { return load("emptyimage.jpg"); }
-platform::Picture inspector() { return load("inspector.png"); }
-platform::Picture saved() { return load("saved.png"); }
-platform::Picture saveme() { return load("saveme.png"); }
-platform::Picture inspectortools() { return load("inspectortools.png"); }
-platform::Picture linkHilited() { return load("linkHilited.png"); }
-platform::Picture pageHilited() { return load("pageHilited.png"); }
-platform::Picture textHilited() { return load("textHilited.png"); }
-platform::Picture serverHilited() { return load("serverHilited.png"); }
-platform::Picture rssHilited() { return load("rssHilited.png"); }
-platform::Picture blogicon64() { return load("blogicon64.png"); }
-platform::Picture bigimagewell() { return load("bigimagewell.jpg"); }
-platform::Picture littleimagewell() { return load("littleimagewell.jpg"); }
+platform::Picture missingpict()
+{
+    return load("missingpict.jpg");
+}
+platform::Picture emptyimage()
+{
+    return load("emptyimage.jpg");
+}
+platform::Picture inspector()
+{
+    return load("inspector.png");
+}
+platform::Picture saved()
+{
+    return load("saved.png");
+}
+platform::Picture saveme()
+{
+    return load("saveme.png");
+}
+platform::Picture inspectortools()
+{
+    return load("inspectortools.png");
+}
+platform::Picture linkHilited()
+{
+    return load("linkHilited.png");
+}
+platform::Picture pageHilited()
+{
+    return load("pageHilited.png");
+}
+platform::Picture textHilited()
+{
+    return load("textHilited.png");
+}
+platform::Picture serverHilited()
+{
+    return load("serverHilited.png");
+}
+platform::Picture rssHilited()
+{
+    return load("rssHilited.png");
+}
+platform::Picture blogicon64()
+{
+    return load("blogicon64.png");
+}
+platform::Picture bigimagewell()
+{
+    return load("bigimagewell.jpg");
+}
+platform::Picture littleimagewell()
+{
+    return load("littleimagewell.jpg");
+}
 
 } // namespace ResourcePicture

@@ -22,8 +22,8 @@ void UpDownArrows::paintEvent(QPaintEvent *)
     const QRect upper(0, 0, w - 1, half - 1);
     const QRect lower(0, half, w - 1, height() - half - 1);
     const QPalette &pal = palette();
-    for (const auto &[rect, pressed] : {std::pair {upper, m_pressed == Pressed::Up},
-                                        std::pair {lower, m_pressed == Pressed::Down}}) {
+    for (const auto &[rect, pressed] :
+         {std::pair {upper, m_pressed == Pressed::Up}, std::pair {lower, m_pressed == Pressed::Down}}) {
         painter.setPen(pal.color(QPalette::Mid));
         painter.setBrush(pressed ? pal.color(QPalette::Mid) : pal.color(QPalette::Button));
         painter.drawRoundedRect(rect, 2, 2);

@@ -35,24 +35,24 @@ public:
     QWidget *widget() { return m_widget; }
 
     // Window operations.
-    void Show();          // make visible and bring to the front, modeless
-    void ShowModal();     // make visible and wait until hidden or closed
-    void Hide();          // keep the instance and its state
-    void Close();         // end the instance (subject to its close check)
-    void Refresh();       // redraw the whole window now
+    void Show(); // make visible and bring to the front, modeless
+    void ShowModal(); // make visible and wait until hidden or closed
+    void Hide(); // keep the instance and its state
+    void Close(); // end the instance (subject to its close check)
+    void Refresh(); // redraw the whole window now
 
     MenuHandlers &menuHandlers() { return m_menuHandlers; }
 
     // Building steps, in the order the layer runs them.
-    virtual void Layout() {}
-    virtual void CreateControls() {}
-    virtual void AddMenuHandlers() {}
-    virtual void Event_Open() {}
+    virtual void Layout() { }
+    virtual void CreateControls() { }
+    virtual void AddMenuHandlers() { }
+    virtual void Event_Open() { }
     // True refuses the close.
     virtual bool Event_CancelClose() { return false; }
-    virtual void Event_Close() {}
+    virtual void Event_Close() { }
     // Runs each time the menus are brought up to date while this window is in front.
-    virtual void Event_EnableMenuItems() {}
+    virtual void Event_EnableMenuItems() { }
     // A floating palette never counts as the window in front for menu commands.
     virtual bool isPalette() const { return false; }
 

@@ -64,8 +64,8 @@ public:
         // The file goes to a name of its own beside the old copy and then takes
         // the old one's place in one step, so a transfer that fails, which a
         // server truncates the file for, never leaves the old copy emptied.
-        const QByteArray temporary = ".nuvari-upload-"
-            + QByteArray::number(QRandomGenerator::system()->generate64(), 16) + ".part";
+        const QByteArray temporary
+            = ".nuvari-upload-" + QByteArray::number(QRandomGenerator::system()->generate64(), 16) + ".part";
         prepare(folderUrl + QString::fromLatin1(temporary));
         curl_easy_setopt(m_curl, CURLOPT_UPLOAD, 1L);
         curl_easy_setopt(m_curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(file.size()));
@@ -87,9 +87,10 @@ public:
                 const CURLcode renamed = commands(folderUrl, {"RNFR " + temporary, "RNTO " + name});
                 if (renamed == CURLE_OK)
                     return {true, {}};
-                outcome = {false, QStringLiteral("The server did not let the new copy take the place of the old "
-                                                 "one, which stays as it was. %1")
-                                      .arg(m_refusal.isEmpty() ? failure(renamed) : serverSaid())};
+                outcome = {false,
+                           QStringLiteral("The server did not let the new copy take the place of the old "
+                                          "one, which stays as it was. %1")
+                               .arg(m_refusal.isEmpty() ? failure(renamed) : serverSaid())};
             }
         }
         // What arrived under the name of its own goes, whatever it holds; a
@@ -166,7 +167,8 @@ private:
         // has already been used up; servers that require the data connections to
         // resume the login's session (vsftpd's default) then refuse the file.
         // TLS 1.2 resumes every time.
-        curl_easy_setopt(curl, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_DEFAULT) | static_cast<long>(CURL_SSLVERSION_MAX_TLSv1_2));
+        curl_easy_setopt(curl, CURLOPT_SSLVERSION,
+                         static_cast<long>(CURL_SSLVERSION_DEFAULT) | static_cast<long>(CURL_SSLVERSION_MAX_TLSv1_2));
         if (!m_settings.certificateAuthorities.isEmpty())
             curl_easy_setopt(curl, CURLOPT_CAINFO, m_settings.certificateAuthorities.constData());
         curl_easy_setopt(curl, CURLOPT_FTP_CREATE_MISSING_DIRS, static_cast<long>(CURLFTP_CREATE_DIR_RETRY));
@@ -234,7 +236,8 @@ private:
 
 } // namespace
 
-extern "C" __attribute__((visibility("default"))) FtpTransfer *nuvariMakeFtpTransfer(const FtpTransferSettings &settings)
+extern "C" __attribute__((visibility("default"))) FtpTransfer *
+nuvariMakeFtpTransfer(const FtpTransferSettings &settings)
 {
     static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
     if (!initialised)

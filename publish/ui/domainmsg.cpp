@@ -23,8 +23,8 @@ void DomainMsg::CreateControls0()
 {
     using namespace dialogparts;
     okBtn = button(this, "okBtn", QStringLiteral("OK"), {246, 172, 80, 20});
-    StaticText5 = label(this, "StaticText5", QStringLiteral("Blog Preferences"), {96, 20, 336, 20},
-                        platform::systemFont());
+    StaticText5
+        = label(this, "StaticText5", QStringLiteral("Blog Preferences"), {96, 20, 336, 20}, platform::systemFont());
     CancelBtn = button(this, "CancelBtn", QStringLiteral("Cancel"), {154, 172, 80, 20});
     Canvas1 = icon(this);
     Separator1 = new QFrame(this);
@@ -32,15 +32,12 @@ void DomainMsg::CreateControls0()
     Separator1->setFrameShape(QFrame::HLine);
     Separator1->setFrameShadow(QFrame::Sunken);
     Separator1->setGeometry(20, 124, 440, 4);
-    StaticText1 = label(this, "StaticText1",
-                        QStringLiteral("The domain location will be used to find the RSS feed."),
+    StaticText1 = label(this, "StaticText1", QStringLiteral("The domain location will be used to find the RSS feed."),
                         {96, 52, 336, 20}, platform::smallSystemFont());
-    StaticText2 = label(this, "StaticText2", QStringLiteral("Location:"), {58, 91, 57, 20},
-                        platform::systemFont(12));
+    StaticText2 = label(this, "StaticText2", QStringLiteral("Location:"), {58, 91, 57, 20}, platform::systemFont(12));
     EditField1 = field(this, "EditField1", {122, 90, 300, 22});
     EditField1->setFont(platform::systemFont(12));
-    StaticText3 = label(this, "StaticText3", QStringLiteral("Masthead:"), {48, 140, 64, 20},
-                        platform::systemFont());
+    StaticText3 = label(this, "StaticText3", QStringLiteral("Masthead:"), {48, 140, 64, 20}, platform::systemFont());
     MastheadImage = label(this, "MastheadImage", QString(), {124, 140, 196, 20}, platform::systemFont());
     PushButton1 = button(this, "PushButton1", QStringLiteral("Choose File"), {332, 140, 100, 20});
 

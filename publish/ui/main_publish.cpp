@@ -102,4 +102,3 @@ void Main::previewBlog(const QString &frontPage)
             QStringLiteral("\u201C%1\u201D could not be opened: this desktop has no web browser set up to open pages.")
                 .arg(QFileInfo(frontPage).fileName()));
 }
-

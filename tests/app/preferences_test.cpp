@@ -128,9 +128,8 @@ TEST(PreferencesFile, aFileThatCannotBeWrittenGivesTheReason)
     QTemporaryDir dir;
     put(dir.filePath(QStringLiteral("plain")), "not a folder");
     QString reason;
-    EXPECT_FALSE(
-        (PreferencesFile {QStringLiteral("r"), QStringLiteral("UTF-8"), QStringLiteral("UTF-8")}.write(
-            dir.filePath(QStringLiteral("plain/blgPreferences")), &reason)));
+    EXPECT_FALSE((PreferencesFile {QStringLiteral("r"), QStringLiteral("UTF-8"), QStringLiteral("UTF-8")}.write(
+        dir.filePath(QStringLiteral("plain/blgPreferences")), &reason)));
     EXPECT_FALSE(reason.isEmpty());
     EXPECT_EQ(contents(dir.filePath(QStringLiteral("plain"))), QByteArray("not a folder"));
 }

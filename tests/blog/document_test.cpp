@@ -41,8 +41,7 @@ BlogDocument freshBlog()
     blog.articleCount = 5;
     blog.timeZone = QStringLiteral("GMT");
     blog.thebgColor = {255, 255, 255};
-    blog.mastStyleString
-        = QStringLiteral("{font: normal 36 sans-serif; color:RGB(128,128,128); text-align:left}");
+    blog.mastStyleString = QStringLiteral("{font: normal 36 sans-serif; color:RGB(128,128,128); text-align:left}");
     blog.linkColorString = QStringLiteral("{color:RGB(128,128,128)}");
     blog.sidebarSetting = QStringLiteral("off");
     return blog;
@@ -54,11 +53,11 @@ BlogDocument fullBlog()
     blog.blogmasthead = QStringLiteral("/home/writer/Pictures/masthead.jpg");
     blog.rows = {
         {QStringLiteral("First light"), QStringLiteral("12/14/2025"), QStringLiteral("/p/one.jpg"),
-            QStringLiteral("Caf\u00e9 at dawn.\rSecond paragraph, <b>bold</b>; a \u2014 dash.\r"),
-            QStringLiteral("/p/one-masthead.jpg"), QStringLiteral("/m/clip.m4v")},
+         QStringLiteral("Caf\u00e9 at dawn.\rSecond paragraph, <b>bold</b>; a \u2014 dash.\r"),
+         QStringLiteral("/p/one-masthead.jpg"), QStringLiteral("/m/clip.m4v")},
         {QStringLiteral("Empty one"), QString(), QString(), QString(), QString(), QString()},
-        {QStringLiteral("\u65e5\u8a18"), QStringLiteral("2025-12-15"), QString(),
-            QStringLiteral("line\nfeed"), QString(), QString()},
+        {QStringLiteral("\u65e5\u8a18"), QStringLiteral("2025-12-15"), QString(), QStringLiteral("line\nfeed"),
+         QString(), QString()},
     };
     blog.domainpath = QStringLiteral("www.example.com/blog");
     blog.domainuser = QStringLiteral("writer");
@@ -77,8 +76,8 @@ BlogDocument fullBlog()
     blog.sidebarSetting = QStringLiteral("on");
     blog.fontBgColor
         = {QStringLiteral("255,0,0"), QString(), QStringLiteral("1,2,3"), QString(), QStringLiteral("0,0,0")};
-    blog.linkString = {QStringLiteral("Home,http://example.com"),
-        QStringLiteral("About,http://example.com/a"), QStringLiteral(",http://no-label.example.com")};
+    blog.linkString = {QStringLiteral("Home,http://example.com"), QStringLiteral("About,http://example.com/a"),
+                       QStringLiteral(",http://no-label.example.com")};
     return blog;
 }
 
@@ -95,7 +94,7 @@ BlogDocument readBack(const QString &text, BlogDocumentReading *reading = nullpt
 QString documentWith(const QStringList &keyRecords)
 {
     return records(QStringList {QString(), QStringLiteral("t\td\ti\tb\tm\tv"), QStringLiteral("BLOG PREFS")}
-        + keyRecords + QStringList {QStringLiteral("stop")});
+                   + keyRecords + QStringList {QStringLiteral("stop")});
 }
 
 } // namespace
@@ -104,29 +103,29 @@ TEST(BlogDocumentText, anEmptyBlogIsTwentyRecordsBeginningWithTheTerminator)
 {
     const QString text = writeBlogDocument(freshBlog());
     EXPECT_EQ(text,
-        records({
-            QString(),
-            QStringLiteral("BLOG PREFS"),
-            QStringLiteral("domainpath\t"),
-            QStringLiteral("domainuser\t"),
-            QStringLiteral("domainpass\t"),
-            QStringLiteral("articleLength\t65"),
-            QStringLiteral("articleCount\t5"),
-            QStringLiteral("timeZone\tGMT"),
-            QStringLiteral("thebgColor\t255,255,255"),
-            QStringLiteral("mastStyleString\t{font: normal 36 sans-serif; color:RGB(128,128,128); "
-                           "text-align:left}"),
-            QStringLiteral("bodyStyleString\t"),
-            QStringLiteral("titleStyleString\t"),
-            QStringLiteral("dateStyleString\t"),
-            QStringLiteral("smallStyleString\t"),
-            QStringLiteral("linkStyleString\t"),
-            QStringLiteral("linkColorString\t{color:RGB(128,128,128)}"),
-            QStringLiteral("sidebarStyleString\t"),
-            QStringLiteral("sidebarSetting\toff"),
-            QStringLiteral("fontBgColors\t;;;;"),
-            QStringLiteral("stop"),
-        }));
+              records({
+                  QString(),
+                  QStringLiteral("BLOG PREFS"),
+                  QStringLiteral("domainpath\t"),
+                  QStringLiteral("domainuser\t"),
+                  QStringLiteral("domainpass\t"),
+                  QStringLiteral("articleLength\t65"),
+                  QStringLiteral("articleCount\t5"),
+                  QStringLiteral("timeZone\tGMT"),
+                  QStringLiteral("thebgColor\t255,255,255"),
+                  QStringLiteral("mastStyleString\t{font: normal 36 sans-serif; color:RGB(128,128,128); "
+                                 "text-align:left}"),
+                  QStringLiteral("bodyStyleString\t"),
+                  QStringLiteral("titleStyleString\t"),
+                  QStringLiteral("dateStyleString\t"),
+                  QStringLiteral("smallStyleString\t"),
+                  QStringLiteral("linkStyleString\t"),
+                  QStringLiteral("linkColorString\t{color:RGB(128,128,128)}"),
+                  QStringLiteral("sidebarStyleString\t"),
+                  QStringLiteral("sidebarSetting\toff"),
+                  QStringLiteral("fontBgColors\t;;;;"),
+                  QStringLiteral("stop"),
+              }));
 
     BlogDocumentReading reading;
     const BlogDocument blog = readBack(text, &reading);
@@ -140,9 +139,9 @@ TEST(BlogDocumentText, anEmptyBlogIsTwentyRecordsBeginningWithTheTerminator)
 TEST(BlogDocumentText, entriesAndLinksAreWrittenInOrderWithTheirSeparators)
 {
     BlogDocument blog = freshBlog();
-    blog.rows = {{QStringLiteral("a"), QStringLiteral("b"), QString(), QStringLiteral("body\rtext"),
-                     QString(), QStringLiteral("m")},
-        {QStringLiteral("second")}};
+    blog.rows = {{QStringLiteral("a"), QStringLiteral("b"), QString(), QStringLiteral("body\rtext"), QString(),
+                  QStringLiteral("m")},
+                 {QStringLiteral("second")}};
     blog.linkString = {QStringLiteral("One,http://1"), QStringLiteral("Two,http://2")};
     const QStringList written = writeBlogDocument(blog).split(T);
     EXPECT_EQ(written.at(1), QStringLiteral("a\tb\t\tbody\rtext\t\tm"));
@@ -168,7 +167,7 @@ TEST(BlogDocumentText, aValueNeverSpillsIntoTheNextField)
     BlogDocument blog = freshBlog();
     blog.blogmasthead = QStringLiteral("/p/a") + T + QStringLiteral("b.jpg");
     blog.rows = {{QStringLiteral("tab\there"), QStringLiteral("12/14/2025"), QString(),
-        QStringLiteral("ends") + T + QStringLiteral("here\tand on"), QString(), QString()}};
+                  QStringLiteral("ends") + T + QStringLiteral("here\tand on"), QString(), QString()}};
     blog.timeZone = QStringLiteral("E\tST") + T;
     blog.linkString = {QStringLiteral("A\tlabel,http://a") + T};
     blog.fontBgColor = {QStringLiteral("1,\t2,3"), QString(), QString(), QString(), QString()};
@@ -177,8 +176,8 @@ TEST(BlogDocumentText, aValueNeverSpillsIntoTheNextField)
     EXPECT_EQ(read.blogmasthead, QStringLiteral("/p/ab.jpg"));
     ASSERT_EQ(read.rows.size(), 1);
     EXPECT_EQ(read.rows.first(),
-        (QStringList {QStringLiteral("tab here"), QStringLiteral("12/14/2025"), QString(),
-            QStringLiteral("endshere and on"), QString(), QString()}));
+              (QStringList {QStringLiteral("tab here"), QStringLiteral("12/14/2025"), QString(),
+                            QStringLiteral("endshere and on"), QString(), QString()}));
     EXPECT_EQ(read.timeZone, QStringLiteral("E ST"));
     EXPECT_EQ(read.linkString, QStringList {QStringLiteral("A label,http://a")});
     EXPECT_EQ(read.fontBgColor.first(), QStringLiteral("1, 2,3"));
@@ -194,90 +193,84 @@ TEST(BlogDocumentText, readingFollowsTheFormatsRulesForOddTexts)
     const QString prefs = QStringLiteral("BLOG PREFS");
     const Case cases[] = {
         {"empty fill record", documentWith({QStringLiteral("fontBgColors\t")}),
-            [](const BlogDocument &b, const BlogDocumentReading &) {
-                EXPECT_EQ(b.fontBgColor, QStringList(5));
-            }},
+         [](const BlogDocument &b, const BlogDocumentReading &) { EXPECT_EQ(b.fontBgColor, QStringList(5)); }},
         {"short fill record",
-            documentWith({QStringLiteral("fontBgColors\t1,2,3;;4,5,6"), QStringLiteral("fontBgColors\ta;b")}),
-            [](const BlogDocument &b, const BlogDocumentReading &) {
-                EXPECT_EQ(
-                    b.fontBgColor, (QStringList {QStringLiteral("a"), QStringLiteral("b"), {}, {}, {}}));
-            }},
+         documentWith({QStringLiteral("fontBgColors\t1,2,3;;4,5,6"), QStringLiteral("fontBgColors\ta;b")}),
+         [](const BlogDocument &b, const BlogDocumentReading &) {
+             EXPECT_EQ(b.fontBgColor, (QStringList {QStringLiteral("a"), QStringLiteral("b"), {}, {}, {}}));
+         }},
         {"long fill record", documentWith({QStringLiteral("fontBgColors\t1;2;3;4;5;6")}),
-            [](const BlogDocument &b, const BlogDocumentReading &) {
-                EXPECT_EQ(b.fontBgColor.last(), u"5");
-            }},
+         [](const BlogDocument &b, const BlogDocumentReading &) { EXPECT_EQ(b.fontBgColor.last(), u"5"); }},
         {"record after stop", documentWith({}) + records({QStringLiteral("timeZone\tEST")}),
-            [](const BlogDocument &b, const BlogDocumentReading &) { EXPECT_EQ(b.timeZone, u"EST"); }},
+         [](const BlogDocument &b, const BlogDocumentReading &) { EXPECT_EQ(b.timeZone, u"EST"); }},
         {"repeated keys: the later wins, links add up",
-            documentWith({QStringLiteral("timeZone\tEST"), QStringLiteral("linkString\tA,1;B,2"),
-                QStringLiteral("timeZone\tCST"), QStringLiteral("linkString\tC,3;D,4")}),
-            [](const BlogDocument &b, const BlogDocumentReading &) {
-                EXPECT_EQ(b.timeZone, u"CST");
-                EXPECT_EQ(b.linkString,
-                    (QStringList {QStringLiteral("C,3"), QStringLiteral("B,2"), QStringLiteral("D,4")}));
-            }},
+         documentWith({QStringLiteral("timeZone\tEST"), QStringLiteral("linkString\tA,1;B,2"),
+                       QStringLiteral("timeZone\tCST"), QStringLiteral("linkString\tC,3;D,4")}),
+         [](const BlogDocument &b, const BlogDocumentReading &) {
+             EXPECT_EQ(b.timeZone, u"CST");
+             EXPECT_EQ(b.linkString,
+                       (QStringList {QStringLiteral("C,3"), QStringLiteral("B,2"), QStringLiteral("D,4")}));
+         }},
         {"a link holding ; reads as two", documentWith({QStringLiteral("linkString\tA,http://a;b")}),
-            [](const BlogDocument &b, const BlogDocumentReading &) { EXPECT_EQ(b.linkString.size(), 2); }},
+         [](const BlogDocument &b, const BlogDocumentReading &) { EXPECT_EQ(b.linkString.size(), 2); }},
         {"short and long records",
-            records({QString(), QStringLiteral("title\tdate"), QString(),
-                QStringLiteral("1\t2\t3\t4\t5\t6\t7\t8"), prefs, QStringLiteral("domainuser"),
-                QStringLiteral("timeZone\tEST\textra"), QStringLiteral("articleCount")}),
-            [](const BlogDocument &b, const BlogDocumentReading &) {
-                ASSERT_EQ(b.rows.size(), 3);
-                EXPECT_EQ(b.rows[0],
-                    (QStringList {QStringLiteral("title"), QStringLiteral("date"), {}, {}, {}, {}}));
-                EXPECT_EQ(b.rows[1], QStringList(6));
-                EXPECT_EQ(b.rows[2],
-                    (QStringList {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
-                        QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6")}));
-                EXPECT_EQ(b.domainuser, QString());
-                EXPECT_EQ(b.timeZone, u"EST");
-                EXPECT_EQ(b.articleCount, 0);
-            }},
+         records({QString(), QStringLiteral("title\tdate"), QString(), QStringLiteral("1\t2\t3\t4\t5\t6\t7\t8"), prefs,
+                  QStringLiteral("domainuser"), QStringLiteral("timeZone\tEST\textra"),
+                  QStringLiteral("articleCount")}),
+         [](const BlogDocument &b, const BlogDocumentReading &) {
+             ASSERT_EQ(b.rows.size(), 3);
+             EXPECT_EQ(b.rows[0], (QStringList {QStringLiteral("title"), QStringLiteral("date"), {}, {}, {}, {}}));
+             EXPECT_EQ(b.rows[1], QStringList(6));
+             EXPECT_EQ(b.rows[2],
+                       (QStringList {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
+                                     QStringLiteral("5"), QStringLiteral("6")}));
+             EXPECT_EQ(b.domainuser, QString());
+             EXPECT_EQ(b.timeZone, u"EST");
+             EXPECT_EQ(b.articleCount, 0);
+         }},
         {"an entry with a stray TAB shifts its cells",
-            records({QString(), QStringLiteral("t\t\td\ti\tb\tm\tv"), prefs}),
-            [](const BlogDocument &b, const BlogDocumentReading &) {
-                EXPECT_EQ(b.rows.value(0).value(1), QString());
-                EXPECT_EQ(b.rows.value(0).value(5), u"m");
-            }},
+         records({QString(), QStringLiteral("t\t\td\ti\tb\tm\tv"), prefs}),
+         [](const BlogDocument &b, const BlogDocumentReading &) {
+             EXPECT_EQ(b.rows.value(0).value(1), QString());
+             EXPECT_EQ(b.rows.value(0).value(5), u"m");
+         }},
         {"a stray terminator splits a record",
-            records({QStringLiteral("/m.jpg"), QStringLiteral("t\td\ti\tbo"), QStringLiteral("dy\tm\tv"),
-                prefs, QStringLiteral("timeZone\tE"), QStringLiteral("ST")}),
-            [](const BlogDocument &b, const BlogDocumentReading &r) {
-                EXPECT_EQ(r.masthead, u"/m.jpg");
-                EXPECT_EQ(b.blogmasthead, u"/m.jpg");
-                ASSERT_EQ(b.rows.size(), 2);
-                EXPECT_EQ(b.rows[1].first(), u"dy");
-                EXPECT_EQ(b.timeZone, u"E");
-            }},
+         records({QStringLiteral("/m.jpg"), QStringLiteral("t\td\ti\tbo"), QStringLiteral("dy\tm\tv"), prefs,
+                  QStringLiteral("timeZone\tE"), QStringLiteral("ST")}),
+         [](const BlogDocument &b, const BlogDocumentReading &r) {
+             EXPECT_EQ(r.masthead, u"/m.jpg");
+             EXPECT_EQ(b.blogmasthead, u"/m.jpg");
+             ASSERT_EQ(b.rows.size(), 2);
+             EXPECT_EQ(b.rows[1].first(), u"dy");
+             EXPECT_EQ(b.timeZone, u"E");
+         }},
         {"text after the last terminator is not read", documentWith({}) + QStringLiteral("timeZone\tEST"),
-            [](const BlogDocument &b, const BlogDocumentReading &) { EXPECT_EQ(b.timeZone, QString()); }},
+         [](const BlogDocument &b, const BlogDocumentReading &) { EXPECT_EQ(b.timeZone, QString()); }},
         {"no terminator at all", QStringLiteral("/m.jpg"),
-            [](const BlogDocument &b, const BlogDocumentReading &r) {
-                EXPECT_FALSE(r.masthead.has_value());
-                EXPECT_EQ(b.blogmasthead, QString());
-                EXPECT_FALSE(r.prefsRecord);
-            }},
+         [](const BlogDocument &b, const BlogDocumentReading &r) {
+             EXPECT_FALSE(r.masthead.has_value());
+             EXPECT_EQ(b.blogmasthead, QString());
+             EXPECT_FALSE(r.prefsRecord);
+         }},
         {"no BLOG PREFS: rows only, and no settings",
-            records({QString(), QStringLiteral("a"), QStringLiteral("timeZone\tEST")}),
-            [](const BlogDocument &b, const BlogDocumentReading &r) {
-                EXPECT_FALSE(r.prefsRecord);
-                EXPECT_EQ(b.rows.size(), 2);
-                EXPECT_EQ(b.timeZone, QString());
-            }},
+         records({QString(), QStringLiteral("a"), QStringLiteral("timeZone\tEST")}),
+         [](const BlogDocument &b, const BlogDocumentReading &r) {
+             EXPECT_FALSE(r.prefsRecord);
+             EXPECT_EQ(b.rows.size(), 2);
+             EXPECT_EQ(b.timeZone, QString());
+         }},
         {"numbers and colours never fail",
-            documentWith({QStringLiteral("articleLength\tabc"), QStringLiteral("articleCount\t 12.9px"),
-                QStringLiteral("thebgColor\t300,-4,12x")}),
-            [](const BlogDocument &b, const BlogDocumentReading &) {
-                EXPECT_EQ(b.articleLength, 0);
-                EXPECT_EQ(b.articleCount, 12);
-                EXPECT_EQ(b.thebgColor, (RgbColor {255, 0, 12}));
-            }},
+         documentWith({QStringLiteral("articleLength\tabc"), QStringLiteral("articleCount\t 12.9px"),
+                       QStringLiteral("thebgColor\t300,-4,12x")}),
+         [](const BlogDocument &b, const BlogDocumentReading &) {
+             EXPECT_EQ(b.articleLength, 0);
+             EXPECT_EQ(b.articleCount, 12);
+             EXPECT_EQ(b.thebgColor, (RgbColor {255, 0, 12}));
+         }},
         {"a short colour", documentWith({QStringLiteral("thebgColor\t7,8")}),
-            [](const BlogDocument &b, const BlogDocumentReading &) {
-                EXPECT_EQ(b.thebgColor, (RgbColor {7, 8, 0}));
-            }},
+         [](const BlogDocument &b, const BlogDocumentReading &) {
+             EXPECT_EQ(b.thebgColor, (RgbColor {7, 8, 0}));
+         }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -289,8 +282,7 @@ TEST(BlogDocumentText, readingFollowsTheFormatsRulesForOddTexts)
 
 TEST(BlogDocumentText, anEmptyFirstLinkMeansNoLinksAndIsNotWritten)
 {
-    for (const QStringList &links :
-        {QStringList {QString(), QStringLiteral("Later,http://x")}, QStringList {}}) {
+    for (const QStringList &links : {QStringList {QString(), QStringLiteral("Later,http://x")}, QStringList {}}) {
         BlogDocument blog = freshBlog();
         blog.linkString = links;
         const QString text = writeBlogDocument(blog);
@@ -352,10 +344,7 @@ class DocumentFile : public ::testing::Test {
 protected:
     QTemporaryDir folder;
     QString path(const char *name) const { return folder.filePath(QString::fromLatin1(name)); }
-    static TextEncoding encoding(const char *name)
-    {
-        return TextEncoding::fromName(QString::fromLatin1(name));
-    }
+    static TextEncoding encoding(const char *name) { return TextEncoding::fromName(QString::fromLatin1(name)); }
     static QByteArray contents(const QString &file)
     {
         QFile f(file);
@@ -369,7 +358,7 @@ protected:
     }
     // The file read as the program reads it.
     static BlogDocument readFile(const QString &file, const TextEncoding &encoding,
-        DocumentFileReading *reading = nullptr, DocumentRead *outcome = nullptr)
+                                 DocumentFileReading *reading = nullptr, DocumentRead *outcome = nullptr)
     {
         BlogDocumentReader reader;
         DocumentFileReading local;
@@ -387,8 +376,8 @@ TEST_F(DocumentFile, writtenInOneEncodingAndReadInAnotherKeepsRecordsKeysAndNumb
 {
     const BlogDocument blog = fullBlog();
     const QStringList pairs[] = {{QStringLiteral("macintosh"), QStringLiteral("UTF-8")},
-        {QStringLiteral("UTF-8"), QStringLiteral("windows-1252")},
-        {QStringLiteral("windows-1252"), QStringLiteral("macintosh")}};
+                                 {QStringLiteral("UTF-8"), QStringLiteral("windows-1252")},
+                                 {QStringLiteral("windows-1252"), QStringLiteral("macintosh")}};
     BlogDocument ascii = blog;
     ascii.rows[2][0] = QStringLiteral("Diary"); // not in the two single-byte encodings
     for (const QStringList &pair : pairs) {
@@ -421,8 +410,7 @@ TEST_F(DocumentFile, aCharacterTheEncodingLacksWritesNothing)
         EXPECT_EQ(contents(file), QByteArray("old"));
     }
     EXPECT_EQ(writeDocumentFile(file, blog, encoding("UTF-8")), DocumentWrite::Written);
-    EXPECT_EQ(writeDocumentFile(file, blog, TextEncoding()), DocumentWrite::Written)
-        << "no encoding set writes UTF-8";
+    EXPECT_EQ(writeDocumentFile(file, blog, TextEncoding()), DocumentWrite::Written) << "no encoding set writes UTF-8";
     EXPECT_EQ(readFile(file, TextEncoding()).rows.value(0).value(0), QStringLiteral("\u65e5\u8a18"));
 }
 
@@ -461,7 +449,7 @@ TEST_F(DocumentFile, aFailedWriteKeepsTheOldFileAndTellsWhy)
 
     QString reason;
     EXPECT_EQ(writeDocumentFile(path("no-such-folder/blog"), freshBlog(), encoding("UTF-8"), &reason),
-        DocumentWrite::Failed);
+              DocumentWrite::Failed);
     EXPECT_FALSE(reason.isEmpty());
 }
 
@@ -476,7 +464,7 @@ BlogDocument largeBlog()
             body += QStringLiteral("Caf\u00e9 \u2014 r\u00e9sum\u00e9 %1\r").arg(i);
         // Each title begins with a character that is also a byte order mark.
         blog.rows.append({QStringLiteral("\uFEFFEntry %1").arg(i), QStringLiteral("12/14/2025"), QString(), body,
-            QString(), QString()});
+                          QString(), QString()});
     }
     return blog;
 }
@@ -495,7 +483,8 @@ TEST_F(DocumentFile, theStreamedFileHoldsTheDocumentTextEncodedInOnePiece)
 {
     BlogDocument spilling = freshBlog();
     spilling.blogmasthead = QStringLiteral("/p/a") + T + QStringLiteral("b.jpg");
-    spilling.rows = {{QStringLiteral("tab\there"), QString(), QString(), QStringLiteral("a") + T + QStringLiteral("b")}};
+    spilling.rows
+        = {{QStringLiteral("tab\there"), QString(), QString(), QStringLiteral("a") + T + QStringLiteral("b")}};
     spilling.linkString = {QStringLiteral("A\tlabel,http://a") + T};
     const BlogDocument noCjk = largeSingleByteBlog();
     const struct {
@@ -545,7 +534,10 @@ TEST_F(DocumentFile, bytesThatAreNoTextAreToldWhereverTheyFall)
     // An invalid byte at the end, after the last record, still counts.
     for (const QByteArray &tail : {QByteArray("\x0Fstop\x0F\xFF"), QByteArray("\xFF\x0Fstop\x0F")}) {
         const QString file = path("blog");
-        writeBytes(file, QByteArray("\x0F" "BLOG PREFS") + tail);
+        writeBytes(file,
+                   QByteArray("\x0F"
+                              "BLOG PREFS")
+                       + tail);
         DocumentFileReading reading;
         readFile(file, encoding("UTF-8"), &reading);
         EXPECT_FALSE(reading.exact);

@@ -34,20 +34,13 @@ void expectStyle(const QString &styleString, const Expected &e)
 TEST(ElementStyleString, theDefaultsReadAsTheirTableSays)
 {
     const RgbColor grey {128, 128, 128};
-    expectStyle(
-        defaultStyleString(PageElement::Masthead), {false, false, 36, "Helvetica", grey, "128,128,128", 0});
-    expectStyle(
-        defaultStyleString(PageElement::Body), {false, false, 16, "Times New Roman", {0, 0, 0}, "0,0,0", 0});
-    expectStyle(
-        defaultStyleString(PageElement::Title), {false, false, 24, "Helvetica", {255, 0, 0}, "255,0,0", 0});
-    expectStyle(
-        defaultStyleString(PageElement::Date), {false, false, 24, "Helvetica", grey, "128,128,128", 0});
-    expectStyle(
-        defaultStyleString(PageElement::Small), {false, false, 13, "Helvetica", grey, "128,128,128", 0});
-    expectStyle(
-        defaultStyleString(PageElement::Link), {true, false, 16, "Helvetica", grey, "128,128,128", 0});
-    expectStyle(
-        defaultStyleString(PageElement::Sidebar), {false, false, 13, "Helvetica", grey, "128,128,128", 0});
+    expectStyle(defaultStyleString(PageElement::Masthead), {false, false, 36, "Helvetica", grey, "128,128,128", 0});
+    expectStyle(defaultStyleString(PageElement::Body), {false, false, 16, "Times New Roman", {0, 0, 0}, "0,0,0", 0});
+    expectStyle(defaultStyleString(PageElement::Title), {false, false, 24, "Helvetica", {255, 0, 0}, "255,0,0", 0});
+    expectStyle(defaultStyleString(PageElement::Date), {false, false, 24, "Helvetica", grey, "128,128,128", 0});
+    expectStyle(defaultStyleString(PageElement::Small), {false, false, 13, "Helvetica", grey, "128,128,128", 0});
+    expectStyle(defaultStyleString(PageElement::Link), {true, false, 16, "Helvetica", grey, "128,128,128", 0});
+    expectStyle(defaultStyleString(PageElement::Sidebar), {false, false, 13, "Helvetica", grey, "128,128,128", 0});
 }
 
 TEST(ElementStyleString, isReadByPositionWhateverItHolds)
@@ -59,34 +52,33 @@ TEST(ElementStyleString, isReadByPositionWhateverItHolds)
     };
     const Case cases[] = {
         {"{font: italic 20 monospace; color:RGB(0,0,255); text-align:center}",
-            {false, true, 20, "Courier", {0, 0, 255}, "0,0,255", 1}},
+         {false, true, 20, "Courier", {0, 0, 255}, "0,0,255", 1}},
         {"{font: bold 9 cursive; color:RGB(1,2,3); text-align:right}",
-            {true, false, 9, "Apple Chancery", {1, 2, 3}, "1,2,3", 2}},
+         {true, false, 9, "Apple Chancery", {1, 2, 3}, "1,2,3", 2}},
         {"{font: normal 11 fantasy; color:RGB(4,5,6); text-align:left}",
-            {false, false, 11, "Papyrus", {4, 5, 6}, "4,5,6", 0}},
+         {false, false, 11, "Papyrus", {4, 5, 6}, "4,5,6", 0}},
         {"{font: normal 12 serif; color:RGB(0,0,0); text-align:left}",
-            {false, false, 12, "Times New Roman", {0, 0, 0}, "0,0,0", 0}},
+         {false, false, 12, "Times New Roman", {0, 0, 0}, "0,0,0", 0}},
         // Words outside the tables, in another letter case too, leave their attributes to the control.
         {"{font: heavy 12 gothic; color:RGB(0,0,0); text-align:justify}",
-            {none, none, 12, "", {0, 0, 0}, "0,0,0", none}},
+         {none, none, 12, "", {0, 0, 0}, "0,0,0", none}},
         {"{font: BOLD 12 Sans-Serif; color:RGB(0,0,0); text-align:Center}",
-            {none, none, 12, "", {0, 0, 0}, "0,0,0", none}},
+         {none, none, 12, "", {0, 0, 0}, "0,0,0", none}},
         // Two blanks after "{font:" shift every word by one.
-        {"{font:  bold 12 serif; color:RGB(0,0,0); text-align:left}",
-            {none, none, 0, "", {0, 0, 0}, "0,0,0", 0}},
+        {"{font:  bold 12 serif; color:RGB(0,0,0); text-align:left}", {none, none, 0, "", {0, 0, 0}, "0,0,0", 0}},
         // A blank after "color:" shifts the colour text onto the "(".
         {"{font: bold 12 serif; color: RGB(10,20,30); text-align:left}",
-            {true, false, 12, "Times New Roman", {0, 20, 30}, "(10,20,30", 0}},
+         {true, false, 12, "Times New Roman", {0, 20, 30}, "(10,20,30", 0}},
         // Without its brace the alignment word loses its last letter.
         {"{font: bold 12 serif; color:RGB(1,1,1); text-align:left",
-            {true, false, 12, "Times New Roman", {1, 1, 1}, "1,1,1", none}},
+         {true, false, 12, "Times New Roman", {1, 1, 1}, "1,1,1", none}},
         {"{font: bold 16 sans-serif", {true, false, 16, "Helvetica", {0, 0, 0}, "", none}},
         {"{font: bold 12.7px serif; color:RGB(300,-2,7.9); text-align:x:right}",
-            {true, false, 12, "Times New Roman", {255, 0, 7}, "300,-2,7.9", none}},
+         {true, false, 12, "Times New Roman", {255, 0, 7}, "300,-2,7.9", none}},
         {"{font: normal -3 serif; color:RGB(); text-align:right}",
-            {false, false, 0, "Times New Roman", {0, 0, 0}, "", 2}},
+         {false, false, 0, "Times New Roman", {0, 0, 0}, "", 2}},
         {"{font: normal 12 serif; color:RGB(9); text-align:right}; extra; parts}",
-            {false, false, 12, "Times New Roman", {9, 0, 0}, "9", 2}},
+         {false, false, 12, "Times New Roman", {9, 0, 0}, "9", 2}},
         {"", {none, none, 0, "", {0, 0, 0}, "", none}},
         {"garbage", {none, none, 0, "", {0, 0, 0}, "", none}},
         {";;;", {none, none, 0, "", {0, 0, 0}, "", none}},
@@ -97,8 +89,11 @@ TEST(ElementStyleString, isReadByPositionWhateverItHolds)
 
 TEST(ElementStyleString, familiesAndFontsMapBothWays)
 {
-    const char *pairs[][2] = {{"sans-serif", "Helvetica"}, {"serif", "Times New Roman"},
-        {"cursive", "Apple Chancery"}, {"fantasy", "Papyrus"}, {"monospace", "Courier"}};
+    const char *pairs[][2] = {{"sans-serif", "Helvetica"},
+                              {"serif", "Times New Roman"},
+                              {"cursive", "Apple Chancery"},
+                              {"fantasy", "Papyrus"},
+                              {"monospace", "Courier"}};
     for (const auto &pair : pairs) {
         EXPECT_EQ(fontForFamily(QString::fromLatin1(pair[0])), QString::fromLatin1(pair[1]));
         EXPECT_EQ(familyForFont(QString::fromLatin1(pair[1])), QString::fromLatin1(pair[0]));
@@ -129,26 +124,26 @@ TEST(ElementStyleString, isWrittenAsThePaletteComposesItAndReadsBackEqual)
         Expected read;
     };
     const auto styleWords = [](const Words &w) {
-        return StyleWords {QString::fromLatin1(w.style), QString::fromLatin1(w.size),
-            QString::fromLatin1(w.family), w.color, QString::fromLatin1(w.alignment)};
+        return StyleWords {QString::fromLatin1(w.style), QString::fromLatin1(w.size), QString::fromLatin1(w.family),
+                           w.color, QString::fromLatin1(w.alignment)};
     };
     const Case cases[] = {
         {{"normal", "36", "sans-serif", {128, 128, 128}, "left"},
-            "{font: normal 36 sans-serif; color:RGB(128,128,128); text-align:left}",
-            {false, false, 36, "Helvetica", {128, 128, 128}, "128,128,128", 0}},
+         "{font: normal 36 sans-serif; color:RGB(128,128,128); text-align:left}",
+         {false, false, 36, "Helvetica", {128, 128, 128}, "128,128,128", 0}},
         {{"bold", "12.5", "serif", {255, 0, 0}, "center"},
-            "{font: bold 12.5 serif; color:RGB(255,0,0); text-align:center}",
-            {true, false, 12, "Times New Roman", {255, 0, 0}, "255,0,0", 1}},
+         "{font: bold 12.5 serif; color:RGB(255,0,0); text-align:center}",
+         {true, false, 12, "Times New Roman", {255, 0, 0}, "255,0,0", 1}},
         {{"italic", "9", "cursive", {0, 0, 0}, "right"},
-            "{font: italic 9 cursive; color:RGB(0,0,0); text-align:right}",
-            {false, true, 9, "Apple Chancery", {0, 0, 0}, "0,0,0", 2}},
+         "{font: italic 9 cursive; color:RGB(0,0,0); text-align:right}",
+         {false, true, 9, "Apple Chancery", {0, 0, 0}, "0,0,0", 2}},
         {{"normal", "1000", "fantasy", {1, 22, 255}, "left"},
-            "{font: normal 1000 fantasy; color:RGB(1,22,255); text-align:left}",
-            {false, false, 1000, "Papyrus", {1, 22, 255}, "1,22,255", 0}},
+         "{font: normal 1000 fantasy; color:RGB(1,22,255); text-align:left}",
+         {false, false, 1000, "Papyrus", {1, 22, 255}, "1,22,255", 0}},
         // An empty size leaves two blanks; the family is still the fourth word.
         {{"bold", "", "monospace", {0, 0, 255}, "center"},
-            "{font: bold  monospace; color:RGB(0,0,255); text-align:center}",
-            {true, false, 0, "Courier", {0, 0, 255}, "0,0,255", 1}},
+         "{font: bold  monospace; color:RGB(0,0,255); text-align:center}",
+         {true, false, 0, "Courier", {0, 0, 255}, "0,0,255", 1}},
     };
     for (const Case &c : cases) {
         const QString written = makeStyleString(styleWords(c.words));
@@ -157,7 +152,7 @@ TEST(ElementStyleString, isWrittenAsThePaletteComposesItAndReadsBackEqual)
     }
     // The defaults are what the palette writes for the defaults' own words.
     EXPECT_EQ(makeStyleString(styleWords({"bold", "16", "sans-serif", {128, 128, 128}, "left"})),
-        defaultStyleString(PageElement::Link));
+              defaultStyleString(PageElement::Link));
 }
 
 TEST(ElementStyleString, theLinkColourOfAColourHoldsItsThreeNumbers)

@@ -12,14 +12,17 @@ TEST(MediaTags, movieTagCarriesTheNameTheFrameAndThePlayerSettings)
         const char *tag;
     };
     const Case cases[] = {
-        {"clip.mov", {320, 240},
-            R"(<embed src="clip.mov" width="320" height="256" controller="true" autostart="false" kioskmode="true">)"},
+        {"clip.mov",
+         {320, 240},
+         R"(<embed src="clip.mov" width="320" height="256" controller="true" autostart="false" kioskmode="true">)"},
         // Sound only: no picture, room for the controller alone.
-        {"tone.mp3", {0, 0},
-            R"(<embed src="tone.mp3" width="0" height="16" controller="true" autostart="false" kioskmode="true">)"},
-        {"Summer & \"Fall\" <cut>.mov", {161, 91},
-            R"(<embed src="Summer &amp; &quot;Fall&quot; &lt;cut&gt;.mov" width="161" height="107" controller="true")"
-            R"( autostart="false" kioskmode="true">)"},
+        {"tone.mp3",
+         {0, 0},
+         R"(<embed src="tone.mp3" width="0" height="16" controller="true" autostart="false" kioskmode="true">)"},
+        {"Summer & \"Fall\" <cut>.mov",
+         {161, 91},
+         R"(<embed src="Summer &amp; &quot;Fall&quot; &lt;cut&gt;.mov" width="161" height="107" controller="true")"
+         R"( autostart="false" kioskmode="true">)"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -52,7 +55,7 @@ TEST(MediaTags, imageAndLinkTagsKeepValuesInsideTheirQuotes)
         const QString wrapped = QString::fromUtf8(c.wrapped);
         EXPECT_EQ(imageTag(value), QLatin1String("<img src=") + wrapped + QLatin1Char('>'));
         EXPECT_EQ(linkTag(value, QStringLiteral("more")),
-            QLatin1String("<a href=") + wrapped + QLatin1String(">more</a>"));
+                  QLatin1String("<a href=") + wrapped + QLatin1String(">more</a>"));
     }
 }
 
@@ -60,6 +63,6 @@ TEST(MediaTags, theLinkedTextStaysAsWritten)
 {
     // The entry's text is HTML the writer typed: only the URL is a value to protect.
     EXPECT_EQ(linkTag(QStringLiteral("http://a.b/"), QStringLiteral("<b>R&D</b> \"now\"")),
-        QStringLiteral(R"(<a href="http://a.b/"><b>R&D</b> "now"</a>)"));
+              QStringLiteral(R"(<a href="http://a.b/"><b>R&D</b> "now"</a>)"));
     EXPECT_EQ(linkTag(QStringLiteral("http://a.b/"), {}), QStringLiteral(R"(<a href="http://a.b/"></a>)"));
 }

@@ -182,12 +182,9 @@ TEST(NavigationLinks, moveTakesTheIndexTheLinkEndsOn)
         bool changed;
     };
     const Case cases[] = {
-        {0, 2, links({"B,", "C,", "A,"}), true},
-        {2, 0, links({"C,", "A,", "B,"}), true},
-        {0, 1, links({"B,", "A,", "C,"}), true},
-        {1, 1, links({"A,", "B,", "C,"}), false},
-        {0, 9, links({"B,", "C,", "A,"}), true},
-        {5, 0, links({"A,", "B,", "C,"}), false},
+        {0, 2, links({"B,", "C,", "A,"}), true},   {2, 0, links({"C,", "A,", "B,"}), true},
+        {0, 1, links({"B,", "A,", "C,"}), true},   {1, 1, links({"A,", "B,", "C,"}), false},
+        {0, 9, links({"B,", "C,", "A,"}), true},   {5, 0, links({"A,", "B,", "C,"}), false},
         {-1, 0, links({"A,", "B,", "C,"}), false},
     };
     for (const Case &c : cases) {

@@ -54,8 +54,8 @@ TEST(PaletteNumbers, steppingAppliesTheFloorAfterTheStepAndStaysInRange)
         std::optional<int> floor;
         int result;
     } cases[] = {
-        {0, -1, 0, 0},      {3, -1, 0, 2},       {99, 1, {}, 100},   {65, 5, {}, 70},
-        {42, -5, 40, 40},   {40, -5, 40, 40},    {30, -5, 40, 40},   {30, 5, {}, 35},
+        {0, -1, 0, 0},       {3, -1, 0, 2},       {99, 1, {}, 100},   {65, 5, {}, 70},
+        {42, -5, 40, 40},    {40, -5, 40, 40},    {30, -5, 40, 40},   {30, 5, {}, 35},
         {kMax, 1, {}, kMax}, {kMax, 5, {}, kMax}, {kMin, -5, 40, 40}, {kMin, -1, {}, kMin},
     };
     for (const auto &c : cases)

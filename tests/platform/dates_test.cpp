@@ -13,8 +13,8 @@ const QDate kToday(2026, 3, 9);
 
 TEST(Dates, whatTheProgramWritesReadsBackToTheSameDay)
 {
-    const QDate days[] = {QDate(2026, 12, 14), QDate(2026, 1, 1), QDate(1999, 2, 28), QDate(2024, 2, 29),
-                          QDate(2050, 7, 4), QDate(1931, 10, 31)};
+    const QDate days[] = {QDate(2026, 12, 14), QDate(2026, 1, 1), QDate(1999, 2, 28),
+                          QDate(2024, 2, 29),  QDate(2050, 7, 4), QDate(1931, 10, 31)};
     for (const QDate &day : days) {
         SCOPED_TRACE(day.toString(Qt::ISODate).toStdString());
         EXPECT_EQ(parseDate(shortDate(day), kToday), day);
@@ -35,9 +35,20 @@ TEST(Dates, readsTheFormsAPersonTypes)
 {
     const QDate day(2026, 12, 14);
     const char *forms[] = {
-        "12/14/2026", "12/14/26", "2026-12-14", "December 14, 2026", "Dec 14, 2026",
-        "dec. 14 2026", "14 December 2026", "14 Dec 2026", "14 dec, 2026", "  December   14,  2026 ",
-        "Monday, December 14, 2026", "Mon, 14 Dec 2026", "Mon 12/14/2026", "DECEMBER 14, 2026",
+        "12/14/2026",
+        "12/14/26",
+        "2026-12-14",
+        "December 14, 2026",
+        "Dec 14, 2026",
+        "dec. 14 2026",
+        "14 December 2026",
+        "14 Dec 2026",
+        "14 dec, 2026",
+        "  December   14,  2026 ",
+        "Monday, December 14, 2026",
+        "Mon, 14 Dec 2026",
+        "Mon 12/14/2026",
+        "DECEMBER 14, 2026",
     };
     for (const char *form : forms) {
         SCOPED_TRACE(form);
@@ -67,8 +78,18 @@ TEST(Dates, twoDigitYearsFallWithinEightyYearsBackAndNineteenAhead)
 
 TEST(Dates, textsThatNameNoDayGiveAnInvalidDate)
 {
-    const char *texts[] = {"", "   ", "someday", "2/30/2026", "13/1/2026", "12/14", "12/14/202",
-                           "Smarch 14, 2026", "14 Decembre 2026", "2026-13-01", "12-14-2026x", "Friday"};
+    const char *texts[] = {"",
+                           "   ",
+                           "someday",
+                           "2/30/2026",
+                           "13/1/2026",
+                           "12/14",
+                           "12/14/202",
+                           "Smarch 14, 2026",
+                           "14 Decembre 2026",
+                           "2026-13-01",
+                           "12-14-2026x",
+                           "Friday"};
     for (const char *text : texts) {
         SCOPED_TRACE(text);
         EXPECT_FALSE(parseDate(QString::fromLatin1(text), kToday).isValid());

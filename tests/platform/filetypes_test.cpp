@@ -39,13 +39,27 @@ TEST(FileTypes, matchesFilesToTypesAndFilters)
         const char *typeName;
     };
     const Case cases[] = {
-        {"/b/notes.txt", "text/plain"},   {"/b/notes.text", "text/plain"}, {"/b/x.c", "text/plain"},
-        {"/b/X.java", "text/plain"},      {"/b/build.mak", "text/plain"},  {"/p/a.jpg", "image/jpeg"},
-        {"/p/a.JPG", "image/jpeg"},       {"/p/a.jpeg", "image/jpeg"},     {"/p/a.jpe", "image/jpeg"},
-        {"/p/a.jfif", "image/jpeg"},      {"/p/a.png", ""},                {"/p/a.gif", ""},
-        {"/m/a.mov", "video/quicktime"},  {"/m/a.qt", "video/quicktime"},  {"/m/a.moov", "video/quicktime"},
-        {"/m/a.mqv", "video/quicktime"},  {"/m/a.m4a", "video/m4a"},       {"/m/a.mp3", "audio/mp3"},
-        {"/m/a.swa", "audio/mp3"},        {"/m/a.m4v", "video/m4v"},       {"/b/myblog", ""},
+        {"/b/notes.txt", "text/plain"},
+        {"/b/notes.text", "text/plain"},
+        {"/b/x.c", "text/plain"},
+        {"/b/X.java", "text/plain"},
+        {"/b/build.mak", "text/plain"},
+        {"/p/a.jpg", "image/jpeg"},
+        {"/p/a.JPG", "image/jpeg"},
+        {"/p/a.jpeg", "image/jpeg"},
+        {"/p/a.jpe", "image/jpeg"},
+        {"/p/a.jfif", "image/jpeg"},
+        {"/p/a.png", ""},
+        {"/p/a.gif", ""},
+        {"/m/a.mov", "video/quicktime"},
+        {"/m/a.qt", "video/quicktime"},
+        {"/m/a.moov", "video/quicktime"},
+        {"/m/a.mqv", "video/quicktime"},
+        {"/m/a.m4a", "video/m4a"},
+        {"/m/a.mp3", "audio/mp3"},
+        {"/m/a.swa", "audio/mp3"},
+        {"/m/a.m4v", "video/m4v"},
+        {"/b/myblog", ""},
         {"/b/.txt", ""},
     };
     for (const Case &c : cases) {
@@ -60,6 +74,6 @@ TEST(FileTypes, matchesFilesToTypesAndFilters)
     EXPECT_FALSE(FileTypes::accepts(QStringLiteral("image/jpeg"), QStringLiteral("a.png")));
     EXPECT_TRUE(FileTypes::accepts(QStringLiteral("image/jpeg;image/gif;image/png"), QStringLiteral("a.png")));
     EXPECT_TRUE(FileTypes::accepts(QStringLiteral("TEXT"), QStringLiteral("my blog")));
-    EXPECT_EQ(FileTypes::namePatterns(QStringLiteral("TEXT")), QStringList{QStringLiteral("*")});
+    EXPECT_EQ(FileTypes::namePatterns(QStringLiteral("TEXT")), QStringList {QStringLiteral("*")});
     EXPECT_TRUE(FileTypes::namePatterns(QStringLiteral("video/quicktime")).contains(QStringLiteral("*.mqv")));
 }

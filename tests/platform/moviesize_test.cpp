@@ -44,8 +44,8 @@ TEST(MovieSize, givesNothingForWhatIsNoMovie)
     ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
     empty.close();
 
-    for (const QString &path : {media("notamovie.mov"), empty.fileName(),
-             dir.filePath(QStringLiteral("gone.mov")), dir.path(), QString()}) {
+    for (const QString &path :
+         {media("notamovie.mov"), empty.fileName(), dir.filePath(QStringLiteral("gone.mov")), dir.path(), QString()}) {
         SCOPED_TRACE(path.toStdString());
         EXPECT_FALSE(platform::movieSize(path).has_value());
     }

@@ -19,7 +19,7 @@ TEST(SystemEncoding, isTheLocalesCharacterSetWithAsciiReadAsUtf8)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.codeset);
         EXPECT_EQ(TextEncoding::fromLocaleCodeset(QString::fromLatin1(c.codeset)),
-            TextEncoding::fromName(QString::fromLatin1(c.encoding)));
+                  TextEncoding::fromName(QString::fromLatin1(c.encoding)));
     }
 }
 

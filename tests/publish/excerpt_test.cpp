@@ -12,10 +12,12 @@ namespace {
 // Bodies as people write them and as they come pasted from elsewhere: text
 // with entities, stray signs and characters of every width, elements nested,
 // misnested and left open, comments of every shape, text-only elements, SVG.
-class BodyMaker
-{
+class BodyMaker {
 public:
-    explicit BodyMaker(unsigned seed) : m_random(seed) { }
+    explicit BodyMaker(unsigned seed)
+        : m_random(seed)
+    {
+    }
 
     QString body()
     {
@@ -40,26 +42,26 @@ private:
         switch (pick(0, depth < 4 ? 9 : 5)) {
         case 0:
         case 1:
-            return oneOf({"Hello", " ", "a b", "caf\u00e9", "\U0001F600", "\r\n", "Prices 3<4.", "I <3 ", "1 < 2",
-                          "a > b", "x<", "<", "&", "&amp;", "&lt;", "&#169;", "&#x1F600;", "&notin;", "&not ",
-                          "AT&T", "\"quoted\"", "'single'", "<-", "< b", "<4"});
+            return oneOf({"Hello",    " ",      "a b",       "caf\u00e9", "\U0001F600", "\r\n", "Prices 3<4.",
+                          "I <3 ",    "1 < 2",  "a > b",     "x<",        "<",          "&",    "&amp;",
+                          "&lt;",     "&#169;", "&#x1F600;", "&notin;",   "&not ",      "AT&T", "\"quoted\"",
+                          "'single'", "<-",     "< b",       "<4"});
         case 2:
             return oneOf({"<br>", "<br/>", "<img alt=\"before -> after\" src=\"harbour.jpg\">", "<hr>",
                           "<input value='>'>", "<wbr>", "<img src=a.jpg/>"});
         case 3:
-            return oneOf({"<!-- note -->", "<!-->", "<!--->", "<!-- a -- b -->", "<!--x--!>", "<!---->",
-                          "<!-- <b> -->", "<!x>", "<?php echo 1 ?>", "</ x>", "</>", "<!DOCTYPE html>",
-                          "<![CDATA[x]]>", "<!--", "<!"});
+            return oneOf({"<!-- note -->", "<!-->", "<!--->", "<!-- a -- b -->", "<!--x--!>", "<!---->", "<!-- <b> -->",
+                          "<!x>", "<?php echo 1 ?>", "</ x>", "</>", "<!DOCTYPE html>", "<![CDATA[x]]>", "<!--", "<!"});
         case 4:
             return oneOf({"<script>var widget = 1;</script>", "<script>if (a<b) go();</script>",
                           "<script><!--<script></script>x</script>", "<script><!-- a --></script>",
                           "<style>p{color:red}</style>", "<style>a>b{}</style foo=\">\">", "<title>T &amp; <b></title>",
-                          "<textarea><p>x</textarea>", "<xmp><b></xmp>", "<iframe><i></iframe>",
-                          "<noembed>x</noembed>", "<noframes><i></noframes>", "<SCRIPT>x</Script >",
-                          "<script>", "<plaintext>rest", "<noscript>x</noscript>"});
+                          "<textarea><p>x</textarea>", "<xmp><b></xmp>", "<iframe><i></iframe>", "<noembed>x</noembed>",
+                          "<noframes><i></noframes>", "<SCRIPT>x</Script >", "<script>", "<plaintext>rest",
+                          "<noscript>x</noscript>"});
         case 5:
-            return oneOf({"</b>", "</i>", "</p>", "</div>", "</my-element>", "</span>", "</li>", "</a>", "</svg>",
-                          "</h2>"});
+            return oneOf(
+                {"</b>", "</i>", "</p>", "</div>", "</my-element>", "</span>", "</li>", "</a>", "</svg>", "</h2>"});
         default:
             return element(depth);
         }
@@ -68,11 +70,12 @@ private:
     QString element(int depth)
     {
         const bool svg = pick(0, 12) == 0;
-        const QString name = svg ? QStringLiteral("svg")
-                                 : oneOf({"b", "i", "em", "strong", "a", "span", "div", "p", "ul", "li", "h1", "h2",
-                                          "blockquote", "my-element", "x-y", "pre", "code", "u", "font", "button",
-                                          "section", "dl", "dd", "table", "td", "form", "select", "option", "B",
-                                          "template", "object"});
+        const QString name = svg
+            ? QStringLiteral("svg")
+            : oneOf({"b",    "i",    "em",     "strong", "a",          "span",       "div",   "p",
+                     "ul",   "li",   "h1",     "h2",     "blockquote", "my-element", "x-y",   "pre",
+                     "code", "u",    "font",   "button", "section",    "dl",         "dd",    "table",
+                     "td",   "form", "select", "option", "B",          "template",   "object"});
         QString out = u'<' + name;
         const int attributes = pick(0, 2);
         for (int i = 0; i < attributes; ++i)

@@ -44,9 +44,17 @@ protected:
         BlogDocument blog;
         blog.blogmasthead = media.filePath(QStringLiteral("mast.jpg"));
         blog.rows = {
-            {QStringLiteral("Rome"), QStringLiteral("10/5/2008"), media.filePath(QStringLiteral("pic one.jpg")),
-             QStringLiteral("Day one<br>\rwalked"), {}, {}},
-            {QStringLiteral("Big <Trip>"), QStringLiteral("no date"), {}, QStringLiteral("Paris &amp; more"), {},
+            {QStringLiteral("Rome"),
+             QStringLiteral("10/5/2008"),
+             media.filePath(QStringLiteral("pic one.jpg")),
+             QStringLiteral("Day one<br>\rwalked"),
+             {},
+             {}},
+            {QStringLiteral("Big <Trip>"),
+             QStringLiteral("no date"),
+             {},
+             QStringLiteral("Paris &amp; more"),
+             {},
              media.filePath(QStringLiteral("clip.mov"))},
         };
         blog.domainpath = QStringLiteral("example.com");
@@ -289,18 +297,23 @@ TEST_F(SmallBlog, linksRowTakesEveryFormOfTheUsersAddresses)
     };
     const Case cases[] = {
         {{QStringLiteral("Home,index.html")}, "<a href='index.html'>Home</a>", "<a href='../index.html'>Home</a>"},
-        {{QStringLiteral("Mail,mailto:me@x.org")}, "<a href='mailto:me@x.org'>Mail</a>",
+        {{QStringLiteral("Mail,mailto:me@x.org")},
+         "<a href='mailto:me@x.org'>Mail</a>",
          "<a href='mailto:me@x.org'>Mail</a>"},
-        {{QStringLiteral("Shop,HTTPS://x.org/a?b=1&c=2")}, "<a href='HTTPS://x.org/a?b=1&amp;c=2'>Shop</a>",
+        {{QStringLiteral("Shop,HTTPS://x.org/a?b=1&c=2")},
+         "<a href='HTTPS://x.org/a?b=1&amp;c=2'>Shop</a>",
          "<a href='HTTPS://x.org/a?b=1&amp;c=2'>Shop</a>"},
         {{QStringLiteral("Top,/top.html")}, "<a href='/top.html'>Top</a>", "<a href='/top.html'>Top</a>"},
         {{QStringLiteral("Here,#top")}, "<a href='#top'>Here</a>", "<a href='#top'>Here</a>"},
-        {{QStringLiteral("http label,page.html")}, "<a href='page.html'>http label</a>",
+        {{QStringLiteral("http label,page.html")},
+         "<a href='page.html'>http label</a>",
          "<a href='../page.html'>http label</a>"},
-        {{QStringLiteral("Odd,it's\"<x>")}, "<a href='it&#39;s&quot;&lt;x&gt;'>Odd</a>",
+        {{QStringLiteral("Odd,it's\"<x>")},
+         "<a href='it&#39;s&quot;&lt;x&gt;'>Odd</a>",
          "<a href='../it&#39;s&quot;&lt;x&gt;'>Odd</a>"},
         {{QStringLiteral("A & <B>,a.html"), QStringLiteral("C,c.html,extra"), QStringLiteral("D")},
-         "<a href='a.html'>A &amp; &lt;B&gt;</a>&nbsp;&nbsp;&nbsp;<a href='c.html'>C</a>&nbsp;&nbsp;&nbsp;<a href=''>D</a>",
+         "<a href='a.html'>A &amp; &lt;B&gt;</a>&nbsp;&nbsp;&nbsp;<a href='c.html'>C</a>&nbsp;&nbsp;&nbsp;<a "
+         "href=''>D</a>",
          "<a href='../a.html'>A &amp; &lt;B&gt;</a>&nbsp;&nbsp;&nbsp;<a href='../c.html'>C</a>&nbsp;&nbsp;&nbsp;"
          "<a href='../'>D</a>"},
         {{QString()}, "<a href=''></a>", "<a href='../'></a>"},
@@ -328,12 +341,17 @@ TEST_F(SmallBlog, styleSheetCarriesTheFillsAndThePageColour)
     SitePages pages(site, nullptr, fakeMovie);
     const QByteArray front = pages.frontPage();
     for (const char *rule : {
-             ".linkType {font: bold 16px sans-serif; color:RGB(128,128,128); text-align:left; background:RGB(7,8,9); padding:5px}",
-             ".mastType {font: bold 40px serif; color:RGB(1,2,3); text-align:center; background:RGB(10,20,30); padding:7px}",
-             ".titleType {font: normal 24px sans-serif; color:RGB(255,0,0); text-align:left; background:RGB(1,1,1); padding:5px}",
+             ".linkType {font: bold 16px sans-serif; color:RGB(128,128,128); text-align:left; background:RGB(7,8,9); "
+             "padding:5px}",
+             ".mastType {font: bold 40px serif; color:RGB(1,2,3); text-align:center; background:RGB(10,20,30); "
+             "padding:7px}",
+             ".titleType {font: normal 24px sans-serif; color:RGB(255,0,0); text-align:left; background:RGB(1,1,1); "
+             "padding:5px}",
              ".dateType {font: normal 24px sans-serif; color:RGB(128,128,128); text-align:left}",
-             ".bodyType {font: normal 16px serif; color:RGB(0,0,0); text-align:left; background:RGB(255,250,240); padding:5px}",
-             ".subtopicType {font: normal 13px sans-serif; color:RGB(128,128,128); text-align:left; background:RGB(4,5,6); padding:3px}",
+             ".bodyType {font: normal 16px serif; color:RGB(0,0,0); text-align:left; background:RGB(255,250,240); "
+             "padding:5px}",
+             ".subtopicType {font: normal 13px sans-serif; color:RGB(128,128,128); text-align:left; "
+             "background:RGB(4,5,6); padding:3px}",
          })
         EXPECT_EQ(lineStarting(front, rule), QByteArray(rule));
     // The stored strings keep their bare sizes: only the style sheet adds the unit.
@@ -350,8 +368,9 @@ TEST_F(SmallBlog, styleSheetWritesOnlyWhatReadsAsAFill)
         const char *mastRule;
     };
     const Case cases[] = {
-        {"10,20,30", ".mastType {font: normal 36px sans-serif; color:RGB(128,128,128); text-align:left; "
-                     "background:RGB(10,20,30); padding:7px}"},
+        {"10,20,30",
+         ".mastType {font: normal 36px sans-serif; color:RGB(128,128,128); text-align:left; "
+         "background:RGB(10,20,30); padding:7px}"},
         {"1,2", ".mastType {font: normal 36px sans-serif; color:RGB(128,128,128); text-align:left}"},
         {"1,2,3,4", ".mastType {font: normal 36px sans-serif; color:RGB(128,128,128); text-align:left}"},
         {"0,0,0); x:y", ".mastType {font: normal 36px sans-serif; color:RGB(128,128,128); text-align:left}"},
@@ -403,15 +422,21 @@ TEST_F(SmallBlog, picturesAndMoviesShowOnlyWhereTheirPathIsUsable)
         const char *mediaCell;
     };
     const Case cases[] = {
-        {"picture", picture, {}, "<td rowspan=4 width=160><img src='Travel.blog_files/pic one.jpg'></td>",
+        {"picture",
+         picture,
+         {},
+         "<td rowspan=4 width=160><img src='Travel.blog_files/pic one.jpg'></td>",
          "<td align=center><img src='pic one.jpg'></td>"},
         {"no picture", {}, {}, "<td rowspan=4> </td>", ""},
-        {"missing picture, odd name", missing, {},
+        {"missing picture, odd name",
+         missing,
+         {},
          "<td rowspan=4 width=160><img src='Travel.blog_files/it%27s %22gone%22.jpg'></td>",
          "<td align=center><img src='it%27s %22gone%22.jpg'></td>"},
         {"picture path naming a folder", folder, {}, "", ""},
         {"picture in no folder", nowhere, {}, "", ""},
-        {"movie before picture", picture, movie, "<td rowspan=4 width=160><img src='Travel.blog_files/pic one.jpg'></td>",
+        {"movie before picture", picture, movie,
+         "<td rowspan=4 width=160><img src='Travel.blog_files/pic one.jpg'></td>",
          "<td align=center><embed src=\"clip.mov\" width=\"320\" height=\"256\" controller=\"false\" "
          "autostart=\"true\" kioskmode=\"false\"></td>"},
         {"unusable movie hides the picture", picture, folder,
@@ -425,7 +450,8 @@ TEST_F(SmallBlog, picturesAndMoviesShowOnlyWhereTheirPathIsUsable)
         SitePages pages(site, nullptr, fakeMovie);
         const QList<QByteArray> front = pages.frontPage().split('\r');
         const qsizetype row = front.indexOf("<tr valign=top>");
-        const QByteArray frontCell = front.at(row + 1).startsWith("<td class='titleType'>") ? QByteArray() : front.at(row + 1);
+        const QByteArray frontCell
+            = front.at(row + 1).startsWith("<td class='titleType'>") ? QByteArray() : front.at(row + 1);
         EXPECT_EQ(frontCell, QByteArray(c.frontCell));
         const QList<QByteArray> entry = pages.entryPage(0).split('\r');
         const qsizetype top = entry.indexOf("<tr valign=top>");
@@ -454,7 +480,8 @@ TEST_F(SmallBlog, movieCellSizesTheFrameAndFollowsShowController)
         site.showController = c.controller;
         SitePages pages(site, nullptr, [&c](const QString &) { return c.size; });
         EXPECT_EQ(lineStarting(pages.entryPage(1), "<td align=center>"),
-                  QByteArray("<td align=center><embed src=\"clip.mov\" ") + c.attributes + " kioskmode=\"false\"></td>");
+                  QByteArray("<td align=center><embed src=\"clip.mov\" ") + c.attributes
+                      + " kioskmode=\"false\"></td>");
     }
 }
 
@@ -464,14 +491,18 @@ TEST_F(SmallBlog, entryPagesLinkTheirNeighboursInListOrder)
     SitePages pages(site, nullptr, fakeMovie);
     const auto links = [&](int row) {
         const QByteArray page = pages.entryPage(row);
-        return lineStarting(page, "<tr><td width=50% align=left>") + '|' + lineStarting(page, "<td width=50% align=right>");
+        return lineStarting(page, "<tr><td width=50% align=left>") + '|'
+            + lineStarting(page, "<td width=50% align=right>");
     };
-    EXPECT_EQ(links(0), QByteArray("<tr><td width=50% align=left>&nbsp;&nbsp;&nbsp</td>|"
-                                   "<td width=50% align=right>&nbsp;&nbsp;&nbsp</td></tr>"));
-    EXPECT_EQ(links(2), QByteArray("<tr><td width=50% align=left>&nbsp;&nbsp;&nbsp</td>|"
-                                   "<td width=50% align=right><a href='D.html'>next</a></td></tr>"));
-    EXPECT_EQ(links(3), QByteArray("<tr><td width=50% align=left><a href='C.html'>previous</a></td>|"
-                                   "<td width=50% align=right>&nbsp;&nbsp;&nbsp</td></tr>"));
+    EXPECT_EQ(links(0),
+              QByteArray("<tr><td width=50% align=left>&nbsp;&nbsp;&nbsp</td>|"
+                         "<td width=50% align=right>&nbsp;&nbsp;&nbsp</td></tr>"));
+    EXPECT_EQ(links(2),
+              QByteArray("<tr><td width=50% align=left>&nbsp;&nbsp;&nbsp</td>|"
+                         "<td width=50% align=right><a href='D.html'>next</a></td></tr>"));
+    EXPECT_EQ(links(3),
+              QByteArray("<tr><td width=50% align=left><a href='C.html'>previous</a></td>|"
+                         "<td width=50% align=right>&nbsp;&nbsp;&nbsp</td></tr>"));
     // The untitled entry still has a page, and the sidebar leads to it.
     EXPECT_EQ(pages.entryPageNames().at(1), QStringLiteral("_.html"));
     EXPECT_FALSE(lineStarting(pages.entryPage(0), "<a class='sidebarType' href=\"_.html\">").isEmpty());
@@ -513,14 +544,15 @@ TEST_F(SmallBlog, feedReadsBackAsTheTextAndHtmlOfTheBlog)
             dates << feed.readElementText();
     }
     ASSERT_FALSE(feed.hasError()) << feed.errorString().toStdString();
-    EXPECT_EQ(titles, (QStringList {QStringLiteral("Tom & Jerry's <blog>"), QStringLiteral("Tom & Jerry's <blog>"),
-                                    QStringLiteral("Fish & <Chips>"), QStringLiteral("Big <Trip>")}));
+    EXPECT_EQ(titles,
+              (QStringList {QStringLiteral("Tom & Jerry's <blog>"), QStringLiteral("Tom & Jerry's <blog>"),
+                            QStringLiteral("Fish & <Chips>"), QStringLiteral("Big <Trip>")}));
     ASSERT_EQ(descriptions.size(), 3);
     EXPECT_TRUE(descriptions.at(0).isEmpty());
     EXPECT_TRUE(descriptions.at(1).endsWith(QStringLiteral("></a><b>Salt & vinegar</b> &amp; more")))
         << descriptions.at(1).toStdString();
-    EXPECT_TRUE(descriptions.at(1).startsWith(
-        QStringLiteral("<a href=\"http://www.a&amp;b.org/Tom%20%26%20Jerry%27s%20%3Cblog%3E_files/Fish%20%26%20%3CChips%3E-.html\">")))
+    EXPECT_TRUE(descriptions.at(1).startsWith(QStringLiteral(
+        "<a href=\"http://www.a&amp;b.org/Tom%20%26%20Jerry%27s%20%3Cblog%3E_files/Fish%20%26%20%3CChips%3E-.html\">")))
         << descriptions.at(1).toStdString();
     EXPECT_EQ(dates, (QStringList {QStringLiteral("Sun, 5 Oct 2008 00:00:00 <Z>"), QStringLiteral("soon & later")}));
 }
@@ -562,8 +594,12 @@ TEST_F(SmallBlog, feedDescriptionsAreSoundHtmlAndEveryAddressIsAWholeUrl)
     site.selectedBlog = QStringLiteral("My Travel: 2.blog");
     site.blog.rows[0][0] = QStringLiteral("Rome by night");
     site.blog.rows[1][2] = QString(); // the second has no picture
-    site.blog.rows.append({QStringLiteral("Notes a\\b"), {}, media.filePath(QStringLiteral("pic one.jpg")),
-                           QStringLiteral("<a href='x.html'>a link</a> and more"), {}, {}});
+    site.blog.rows.append({QStringLiteral("Notes a\\b"),
+                           {},
+                           media.filePath(QStringLiteral("pic one.jpg")),
+                           QStringLiteral("<a href='x.html'>a link</a> and more"),
+                           {},
+                           {}});
     site.blog.articleLength = 100;
     SitePages pages(site, nullptr, fakeMovie);
 

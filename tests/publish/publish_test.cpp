@@ -63,7 +63,8 @@ QStringList addressesLeadingNowhere(const QString &folder, int *checked)
         const QUrl base = QUrl::fromLocalFile(page);
         for (const QRegularExpressionMatch &m : address.globalMatch(QString::fromUtf8(contents(page)))) {
             const QString target = m.captured(2);
-            if (target.startsWith(QLatin1String("http://")) || target.endsWith(QLatin1String("../")) || target.isEmpty())
+            if (target.startsWith(QLatin1String("http://")) || target.endsWith(QLatin1String("../"))
+                || target.isEmpty())
                 continue;
             if (!QFileInfo(browserResolved(base, target).toLocalFile()).isFile())
                 nowhere << page + QStringLiteral(" -> ") + target;
@@ -119,8 +120,12 @@ protected:
         BlogDocument blog;
         blog.blogmasthead = media.filePath(QStringLiteral("mast.jpg"));
         blog.rows = {
-            {QStringLiteral("Rome"), QStringLiteral("10/5/2008"), media.filePath(QStringLiteral("pic one.jpg")),
-             QStringLiteral("Day one"), {}, {}},
+            {QStringLiteral("Rome"),
+             QStringLiteral("10/5/2008"),
+             media.filePath(QStringLiteral("pic one.jpg")),
+             QStringLiteral("Day one"),
+             {},
+             {}},
             {QStringLiteral("Big <Trip>"), {}, {}, QStringLiteral("Paris"), {}, {}},
         };
         blog.domainpath = QStringLiteral("example.com");
@@ -129,7 +134,10 @@ protected:
         site = siteOf(QStringLiteral("Travel.blog"), blog);
     }
     PublishOutcome publish() { return publishSite(site, out.path(), noMovie); }
-    QString files(const char *name) const { return out.filePath(QStringLiteral("Travel.blog_files/") + QString::fromUtf8(name)); }
+    QString files(const char *name) const
+    {
+        return out.filePath(QStringLiteral("Travel.blog_files/") + QString::fromUtf8(name));
+    }
 
     QTemporaryDir media;
     QTemporaryDir out;
@@ -144,12 +152,13 @@ TEST_F(Publishing, writesTheFrontPageBesideTheFilesFolderThatHoldsEverythingElse
     EXPECT_TRUE(outcome.complete());
     EXPECT_TRUE(outcome.mediaProblems.isEmpty());
     EXPECT_EQ(outcome.frontPage, out.filePath(QStringLiteral("Travel.blog.html")));
-    EXPECT_EQ(filesUnder(out.path()),
-              (QStringList {QStringLiteral("Travel.blog.html"), QStringLiteral("Travel.blog_files/Big <Trip>.html"),
-                            QStringLiteral("Travel.blog_files/Rome.html"),
-                            QStringLiteral("Travel.blog_files/Travel.blog_archive.html"),
-                            QStringLiteral("Travel.blog_files/mast.jpg"), QStringLiteral("Travel.blog_files/pic one.jpg"),
-                            QStringLiteral("Travel.blog_files/rss.xml")}));
+    EXPECT_EQ(
+        filesUnder(out.path()),
+        (QStringList {QStringLiteral("Travel.blog.html"), QStringLiteral("Travel.blog_files/Big <Trip>.html"),
+                      QStringLiteral("Travel.blog_files/Rome.html"),
+                      QStringLiteral("Travel.blog_files/Travel.blog_archive.html"),
+                      QStringLiteral("Travel.blog_files/mast.jpg"), QStringLiteral("Travel.blog_files/pic one.jpg"),
+                      QStringLiteral("Travel.blog_files/rss.xml")}));
     EXPECT_EQ(contents(files("Rome.html")), SitePages(site, nullptr, noMovie).entryPage(0));
 }
 
@@ -158,9 +167,10 @@ TEST_F(Publishing, aBlogWithoutEntriesStillHasItsFrontPageArchiveAndFeed)
     site.blog.rows.clear();
     site.blog.blogmasthead.clear();
     ASSERT_TRUE(publish().complete());
-    EXPECT_EQ(filesUnder(out.path()),
-              (QStringList {QStringLiteral("Travel.blog.html"), QStringLiteral("Travel.blog_files/Travel.blog_archive.html"),
-                            QStringLiteral("Travel.blog_files/rss.xml")}));
+    EXPECT_EQ(
+        filesUnder(out.path()),
+        (QStringList {QStringLiteral("Travel.blog.html"), QStringLiteral("Travel.blog_files/Travel.blog_archive.html"),
+                      QStringLiteral("Travel.blog_files/rss.xml")}));
     EXPECT_FALSE(contents(out.filePath(QStringLiteral("Travel.blog.html"))).contains("<tr valign=top>"));
     EXPECT_FALSE(contents(files("rss.xml")).contains("<item>"));
 }
@@ -269,9 +279,10 @@ TEST_F(Publishing, removesTheTemporaryFilesOfPublishesThatEndedPartWay)
     QProcess running;
     running.start(QStringLiteral("sleep"), {QStringLiteral("60")});
     ASSERT_TRUE(running.waitForStarted());
-    const QStringList kept {leaveTemporary(folders[1], running.processId()),
-                            folders[1] + QStringLiteral("/.nuvari-notes.tmp"), folders[1] + QStringLiteral("/.nuvari-1-2.tmp~"),
-                            folders[0] + QStringLiteral("/nuvari-1-2.tmp"), folders[0] + QStringLiteral("/.nuvari--2.tmp")};
+    const QStringList kept {
+        leaveTemporary(folders[1], running.processId()), folders[1] + QStringLiteral("/.nuvari-notes.tmp"),
+        folders[1] + QStringLiteral("/.nuvari-1-2.tmp~"), folders[0] + QStringLiteral("/nuvari-1-2.tmp"),
+        folders[0] + QStringLiteral("/.nuvari--2.tmp")};
     for (const QString &file : kept.mid(1))
         touch(file, "mine");
 
@@ -288,9 +299,8 @@ TEST_F(Publishing, hostileTitlesStayInsideTheFolderAndEveryLinkFindsItsPage)
 {
     site.useSidebar = true;
     site.blog.rows.clear();
-    for (const char *title : {"../x", "/tmp/x", "a/b", "", ".hidden", "Day", "Day", "Don't panic", "C# tips",
-                              "50% off", " padded ", "Travel.blog_archive", "x?y=1&z", "<script>", ":) Happy day",
-                              ":", "::x"})
+    for (const char *title : {"../x", "/tmp/x", "a/b", "", ".hidden", "Day", "Day", "Don't panic", "C# tips", "50% off",
+                              " padded ", "Travel.blog_archive", "x?y=1&z", "<script>", ":) Happy day", ":", "::x"})
         site.blog.rows.append({QString::fromUtf8(title), {}, {}, QStringLiteral("body"), {}, {}});
     // Pictures whose names Qt would take for its resources, copied beside the pages.
     const QString picture = media.path() + QStringLiteral("/:pic.jpg");
@@ -336,8 +346,17 @@ TEST_F(Publishing, namesABrowserWouldReadAsSchemesOrFoldersStillLeadToTheirFiles
     touch(media.filePath(QStringLiteral("mast: top.jpg")));
     site.blog.blogmasthead = media.filePath(QStringLiteral("mast: top.jpg"));
     site.blog.rows = {
-        {QStringLiteral("Update: new photos"), {}, media.filePath(QStringLiteral("photo.png ")), QStringLiteral("a"), {}, {}},
-        {QStringLiteral("Notes a\\b"), {}, {}, QStringLiteral("b"), media.filePath(QStringLiteral("mast: top.jpg")),
+        {QStringLiteral("Update: new photos"),
+         {},
+         media.filePath(QStringLiteral("photo.png ")),
+         QStringLiteral("a"),
+         {},
+         {}},
+        {QStringLiteral("Notes a\\b"),
+         {},
+         {},
+         QStringLiteral("b"),
+         media.filePath(QStringLiteral("mast: top.jpg")),
          media.filePath(QStringLiteral(" clip\\1:2.mov"))},
         {QStringLiteral("mailto:me"), {}, media.filePath(QStringLiteral("photo.png ")), QStringLiteral("c"), {}, {}},
     };

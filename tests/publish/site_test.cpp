@@ -50,10 +50,10 @@ TEST(EntryPageNames, numberLaterEntriesThatWouldShareAName)
         titled({QStringLiteral("Day"), QStringLiteral("a/b"), QStringLiteral("Day"), QStringLiteral("a-b"),
                 QStringLiteral("Day (2)"), QStringLiteral("Day"), QStringLiteral("Blog.txt_archive")}),
         {QStringLiteral("Blog.txt_archive.html")});
-    EXPECT_EQ(names, (QStringList {QStringLiteral("Day.html"), QStringLiteral("a-b.html"),
-                                   QStringLiteral("Day (2).html"), QStringLiteral("a-b (2).html"),
-                                   QStringLiteral("Day (2) (2).html"), QStringLiteral("Day (3).html"),
-                                   QStringLiteral("Blog.txt_archive (2).html")}));
+    EXPECT_EQ(names,
+              (QStringList {QStringLiteral("Day.html"), QStringLiteral("a-b.html"), QStringLiteral("Day (2).html"),
+                            QStringLiteral("a-b (2).html"), QStringLiteral("Day (2) (2).html"),
+                            QStringLiteral("Day (3).html"), QStringLiteral("Blog.txt_archive (2).html")}));
 }
 
 TEST(EntryPageNames, cutALongTitleAtACharacterToFitAFileName)
@@ -95,7 +95,8 @@ TEST(Addresses, encodeWhatABrowserWouldReadAsSomethingElse)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(addressName(QString::fromUtf8(c.name), c.blanks), QString::fromUtf8(c.address));
     }
-    EXPECT_EQ(attributeText(QStringLiteral("a?b=1&c='x'\"<>")), QStringLiteral("a?b=1&amp;c=&#39;x&#39;&quot;&lt;&gt;"));
+    EXPECT_EQ(attributeText(QStringLiteral("a?b=1&c='x'\"<>")),
+              QStringLiteral("a?b=1&amp;c=&#39;x&#39;&quot;&lt;&gt;"));
     EXPECT_EQ(htmlText(QStringLiteral("Tom & \"Jerry\" <3")), QStringLiteral("Tom &amp; \"Jerry\" &lt;3"));
 }
 
@@ -103,12 +104,13 @@ TEST(Addresses, everyNameIsReadBackAsItselfByABrowser)
 {
     // Names drawn from the characters that have a meaning in an address, blanks at the ends
     // included; a browser reading the encoded name beside its page must find the file of that name.
-    const QStringList pieces = {QStringLiteral(":"),  QStringLiteral("\\"), QStringLiteral(" "), QStringLiteral("#"),
-                                QStringLiteral("?"),  QStringLiteral("%"),  QStringLiteral("'"), QStringLiteral("\""),
-                                QStringLiteral("&"),  QStringLiteral("<"),  QStringLiteral("2F"), QStringLiteral("a"),
-                                QStringLiteral("Z"),  QStringLiteral("."),  QStringLiteral("\t"), QStringLiteral("@"),
-                                QStringLiteral("\u00e9"), QStringLiteral("\u0097"), QStringLiteral("\u2615"), QStringLiteral("\U0001F600"),
-                                QStringLiteral("http:"), QStringLiteral("//")};
+    const QStringList pieces
+        = {QStringLiteral(":"),      QStringLiteral("\\"),     QStringLiteral(" "),      QStringLiteral("#"),
+           QStringLiteral("?"),      QStringLiteral("%"),      QStringLiteral("'"),      QStringLiteral("\""),
+           QStringLiteral("&"),      QStringLiteral("<"),      QStringLiteral("2F"),     QStringLiteral("a"),
+           QStringLiteral("Z"),      QStringLiteral("."),      QStringLiteral("\t"),     QStringLiteral("@"),
+           QStringLiteral("\u00e9"), QStringLiteral("\u0097"), QStringLiteral("\u2615"), QStringLiteral("\U0001F600"),
+           QStringLiteral("http:"),  QStringLiteral("//")};
     const QUrl base(QStringLiteral("http://h/f/"));
     QRandomGenerator random(20);
     for (int n = 0; n < 3000; ++n) {
@@ -149,8 +151,8 @@ TEST(Addresses, relativeAreThoseWithoutSchemeOrRoot)
 {
     for (const char *url : {"index.html", "", "pages/a.html", "../up.html", "http-notes.html"})
         EXPECT_TRUE(isRelativeAddress(QString::fromLatin1(url))) << url;
-    for (const char *url : {"http://x.org", "HTTPS://x.org", "mailto:me@x.org", "ftp:x", "/top.html", "#top", "?p=1",
-                            " https://x.org"})
+    for (const char *url :
+         {"http://x.org", "HTTPS://x.org", "mailto:me@x.org", "ftp:x", "/top.html", "#top", "?p=1", " https://x.org"})
         EXPECT_FALSE(isRelativeAddress(QString::fromLatin1(url))) << url;
 }
 
@@ -172,8 +174,7 @@ TEST(Excerpt, neverBreaksThePageAfterIt)
         {"cut before the reference's ;", "Tom &amp; Jerry", 8, "Tom "},
         {"a plain & is kept", "A & B", 3, "A &"},
         {"an open <b> is closed", "<b>bold text</b> after", 7, "<b>bold</b>"},
-        {"nested elements close innermost first", "<p><i>one <b>two</b> three</i></p>", 12,
-         "<p><i>one </i></p>"},
+        {"nested elements close innermost first", "<p><i>one <b>two</b> three</i></p>", 12, "<p><i>one </i></p>"},
         {"void elements stay unclosed", "a<br>b<img src=x>c", 40, "a<br>b<img src=x>c"},
         {"a comment cut open is dropped", "ab<!-- note --> cd", 6, "ab"},
         {"a less-than sign in text is no tag", "1 < 2 and 3", 4, "1 < "},
@@ -195,7 +196,8 @@ TEST(Excerpt, neverBreaksThePageAfterIt)
         {"nothing after a plaintext", "Hi <plaintext>rest", 40, "Hi "},
         {"a title cut inside is left out", "<title>a & b</title>c", 9, ""},
         {"a script's end tag inside its comment does not end it", "<script><!--<script></script>x</script>y", 30, ""},
-        {"paragraphs and items end at the next", "<ul><li>one<p>a<p>b<li>two</ul>", 22, "<ul><li>one<p>a<p>b</p></li></ul>"},
+        {"paragraphs and items end at the next", "<ul><li>one<p>a<p>b<li>two</ul>", 22,
+         "<ul><li>one<p>a<p>b</p></li></ul>"},
         {"misnested formatting ends before the misnesting", "<b><i>x</b>y</i>", 9, "<b><i>x</i></b>"},
     };
     for (const Case &c : cases) {
@@ -239,7 +241,8 @@ TEST(PageStyle, givesABareFontSizeItsUnitAndCannotEndTheStyleElement)
 TEST(XmlText, escapesMarkupAndLeavesOutWhatXmlCannotCarry)
 {
     EXPECT_EQ(xmlText(QStringLiteral("a & b <c> \"d\"")), QStringLiteral("a &amp; b &lt;c&gt; \"d\""));
-    EXPECT_EQ(xmlText(QStringLiteral("x\x01\x08y\tz\n\r\x1f\uFFFE!\U0001F600")), QStringLiteral("xy\tz\n\r!\U0001F600"));
+    EXPECT_EQ(xmlText(QStringLiteral("x\x01\x08y\tz\n\r\x1f\uFFFE!\U0001F600")),
+              QStringLiteral("xy\tz\n\r!\U0001F600"));
 }
 
 TEST(FeedNames, nameDaysFromSundayAndMonthsFromJanuary)

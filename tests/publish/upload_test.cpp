@@ -168,8 +168,7 @@ TEST(Upload, pageAndFolderArriveByteForByteOverOneLogin_andASecondUploadReplaces
         EXPECT_EQ(sendFolder(site.folder).text, kTrue);
     }
     EXPECT_EQ(readFile(server.home() + QStringLiteral("/Travel.blog.html")), "changed");
-    EXPECT_EQ(readFile(server.home() + QStringLiteral("/Travel.blog_files/rss.xml")),
-              "<rss>longer than before</rss>");
+    EXPECT_EQ(readFile(server.home() + QStringLiteral("/Travel.blog_files/rss.xml")), "<rss>longer than before</rss>");
 }
 
 TEST(Upload, anyUserNameAndPasswordLogIn_andThePasswordReachesNoAddressOrLog)
@@ -266,24 +265,35 @@ TEST(Upload, failuresAnswerFailedWithTheirReason)
     stopsAfterTwo.stopAfterFiles = 2;
     const Case cases[] = {
         {"wrong password", wrongPassword, [](Site &s, TestFtpServer &) { return sendFile(s.page); }, "Login denied"},
-        {"nothing listening", {}, [](Site &s, TestFtpServer &server) { server.stop(); return sendFolder(s.folder); },
+        {"nothing listening",
+         {},
+         [](Site &s, TestFtpServer &server) {
+             server.stop();
+             return sendFolder(s.folder);
+         },
          "Couldn't connect"},
         {"no write permission", readOnly, [](Site &s, TestFtpServer &) { return sendFile(s.page); }, "550"},
         {"no write permission for a folder", readOnly, [](Site &s, TestFtpServer &) { return sendFolder(s.folder); },
          "Access denied"},
-        {"a file the server refuses", {},
+        {"a file the server refuses",
+         {},
          [](Site &s, TestFtpServer &server) {
              QDir().mkpath(server.home() + QStringLiteral("/Travel.blog_files/rss.xml"));
              return sendFolder(s.folder);
          },
          "\u201cTravel.blog_files/rss.xml\u201d: The server did not let the new copy take the place of the old one, "
          "which stays as it was. The server said: \u201c550 Is a directory.\u201d"},
-        {"missing local folder", {},
-         [](Site &s, TestFtpServer &) { QDir(s.folder).removeRecursively(); return sendFolder(s.folder); },
+        {"missing local folder",
+         {},
+         [](Site &s, TestFtpServer &) {
+             QDir(s.folder).removeRecursively();
+             return sendFolder(s.folder);
+         },
          "does not exist"},
         {"server stopped in the middle of a folder", stopsAfterTwo,
          [](Site &s, TestFtpServer &) { return sendFolder(s.folder); }, "Travel.blog_files/"},
-        {"the program's transfer module missing", {},
+        {"the program's transfer module missing",
+         {},
          [](Site &s, TestFtpServer &) {
              ftpSettings().module = QStringLiteral("nuvari_gone");
              return sendFolder(s.folder);

@@ -41,7 +41,7 @@ inline bool loopbackPort(int port, bool listen)
 struct TestFtpServerOptions {
     QString user = QStringLiteral("tester");
     QString password = QStringLiteral("secret");
-    bool readOnly = false;  // the user may list and read but not write
+    bool readOnly = false; // the user may list and read but not write
     int stopAfterFiles = 0; // the process ends as this many files have arrived
     // The store command of this number, counted from the server's start, empties
     // the file it names, as a server does when it opens it, and then fails.
@@ -144,8 +144,7 @@ server.serve_forever()
         config[QStringLiteral("mayRename")] = m_options.mayRename;
         m_process.write(QJsonDocument(config).toJson(QJsonDocument::Compact) + '\n');
         m_process.closeWriteChannel();
-        while (!m_process.canReadLine() && m_process.waitForReadyRead(10000)) {
-        }
+        while (!m_process.canReadLine() && m_process.waitForReadyRead(10000)) { }
         const int port = m_process.readLine().trimmed().toInt();
         if (port > 0 && waitForPort(port))
             m_port = port;

@@ -28,9 +28,9 @@
 
 struct TestFtpsServerOptions {
     enum class Certificate {
-        SignedForHost,  // names ftp.<domain>, signed by the authority the test hands the transfer
-        ForOtherHost,   // signed by the same authority, for another host name
-        SelfSigned,     // names ftp.<domain> but signed by nobody known
+        SignedForHost, // names ftp.<domain>, signed by the authority the test hands the transfer
+        ForOtherHost, // signed by the same authority, for another host name
+        SelfSigned, // names ftp.<domain> but signed by nobody known
     };
     QString domain = QStringLiteral("example.test");
     QString password = QStringLiteral("s3cret-Pass");
@@ -103,26 +103,27 @@ private:
         const QString other = QStringLiteral("ftp.other-host.test");
         // RSA: the one cipher vsftpd offers for TLS 1.2 by default needs it.
         const QStringList key = {QStringLiteral("-newkey"), QStringLiteral("rsa:2048"), QStringLiteral("-nodes")};
-        QString failed = run(QStringLiteral("openssl"),
-                             QStringList{QStringLiteral("req"), QStringLiteral("-x509")} + key
-                                 + QStringList{QStringLiteral("-keyout"), file("ca.key"), QStringLiteral("-out"),
-                                               file("ca.pem"), QStringLiteral("-subj"), QStringLiteral("/CN=Test authority"),
-                                               QStringLiteral("-days"), QStringLiteral("2")});
+        QString failed
+            = run(QStringLiteral("openssl"),
+                  QStringList {QStringLiteral("req"), QStringLiteral("-x509")} + key
+                      + QStringList {QStringLiteral("-keyout"), file("ca.key"), QStringLiteral("-out"), file("ca.pem"),
+                                     QStringLiteral("-subj"), QStringLiteral("/CN=Test authority"),
+                                     QStringLiteral("-days"), QStringLiteral("2")});
         if (!failed.isEmpty())
             return failed;
         using C = Options::Certificate;
         const QString name = m_options.certificate == C::ForOtherHost ? other : host;
         if (m_options.certificate == C::SelfSigned)
             return run(QStringLiteral("openssl"),
-                       QStringList{QStringLiteral("req"), QStringLiteral("-x509")} + key
-                           + QStringList{QStringLiteral("-keyout"), file("server.key"), QStringLiteral("-out"),
-                                         file("server.pem"), QStringLiteral("-subj"), QStringLiteral("/CN=") + name,
-                                         QStringLiteral("-addext"), QStringLiteral("subjectAltName=DNS:") + name,
-                                         QStringLiteral("-days"), QStringLiteral("2")});
+                       QStringList {QStringLiteral("req"), QStringLiteral("-x509")} + key
+                           + QStringList {QStringLiteral("-keyout"), file("server.key"), QStringLiteral("-out"),
+                                          file("server.pem"), QStringLiteral("-subj"), QStringLiteral("/CN=") + name,
+                                          QStringLiteral("-addext"), QStringLiteral("subjectAltName=DNS:") + name,
+                                          QStringLiteral("-days"), QStringLiteral("2")});
         failed = run(QStringLiteral("openssl"),
-                     QStringList{QStringLiteral("req")} + key
-                         + QStringList{QStringLiteral("-keyout"), file("server.key"), QStringLiteral("-out"),
-                                       file("server.csr"), QStringLiteral("-subj"), QStringLiteral("/CN=") + name});
+                     QStringList {QStringLiteral("req")} + key
+                         + QStringList {QStringLiteral("-keyout"), file("server.key"), QStringLiteral("-out"),
+                                        file("server.csr"), QStringLiteral("-subj"), QStringLiteral("/CN=") + name});
         if (!failed.isEmpty())
             return failed;
         QFile extensions(file("server.ext"));
@@ -170,8 +171,9 @@ private:
             return failed;
 
         m_user = QStringLiteral("nuvtest%1x%2").arg(::getpid()).arg(QRandomGenerator::global()->bounded(100000));
-        failed = run(QStringLiteral("useradd"), {QStringLiteral("-M"), QStringLiteral("-d"), home(),
-                                                 QStringLiteral("-s"), QStringLiteral("/bin/sh"), m_user});
+        failed = run(QStringLiteral("useradd"),
+                     {QStringLiteral("-M"), QStringLiteral("-d"), home(), QStringLiteral("-s"),
+                      QStringLiteral("/bin/sh"), m_user});
         if (!failed.isEmpty())
             return failed;
         m_userMade = true;

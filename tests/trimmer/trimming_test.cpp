@@ -12,10 +12,10 @@ TEST(Trimming, aPannedPictureFollowsThePointerAndWrapsAtTheEndsOfTheRange)
         qint32 offset, pressed, now, expected;
     };
     const Case cases[] = {
-        {0, 100, 130, 30},    // right by 30
+        {0, 100, 130, 30}, // right by 30
         {-200, 50, 40, -210}, // left by 10 from a negative offset
-        {7, 60, 60, 7},       // released where pressed
-        {kMax, 0, 1, kMin},   // one past the largest offset wraps round
+        {7, 60, 60, 7}, // released where pressed
+        {kMax, 0, 1, kMin}, // one past the largest offset wraps round
         {kMin, 1, 0, kMax},
     };
     for (const Case &c : cases) {

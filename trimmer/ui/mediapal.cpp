@@ -221,16 +221,46 @@ void mediapal::readyForEntryPicture()
     turnOff(RadioButton1);
 }
 
-void mediapal::Canvas1_DropObject(const QString &file) { loadInto(masthead(), file); }
-void mediapal::Canvas2_DropObject(const QString &file) { loadInto(entryImage(), file); }
-bool mediapal::Canvas1_MouseDown(int x, int y) { return press(masthead(), x, y); }
-bool mediapal::Canvas2_MouseDown(int x, int y) { return press(entryImage(), x, y); }
-void mediapal::Canvas1_MouseDrag(int x, int y) { drag(masthead(), x, y); }
-void mediapal::Canvas2_MouseDrag(int x, int y) { drag(entryImage(), x, y); }
-void mediapal::Canvas1_MouseUp(int x, int y) { release(masthead(), x, y); }
-void mediapal::Canvas2_MouseUp(int x, int y) { release(entryImage(), x, y); }
-void mediapal::Canvas1_Paint(QPainter &g) { paintWell(Canvas1, g); }
-void mediapal::Canvas2_Paint(QPainter &g) { paintWell(Canvas2, g); }
+void mediapal::Canvas1_DropObject(const QString &file)
+{
+    loadInto(masthead(), file);
+}
+void mediapal::Canvas2_DropObject(const QString &file)
+{
+    loadInto(entryImage(), file);
+}
+bool mediapal::Canvas1_MouseDown(int x, int y)
+{
+    return press(masthead(), x, y);
+}
+bool mediapal::Canvas2_MouseDown(int x, int y)
+{
+    return press(entryImage(), x, y);
+}
+void mediapal::Canvas1_MouseDrag(int x, int y)
+{
+    drag(masthead(), x, y);
+}
+void mediapal::Canvas2_MouseDrag(int x, int y)
+{
+    drag(entryImage(), x, y);
+}
+void mediapal::Canvas1_MouseUp(int x, int y)
+{
+    release(masthead(), x, y);
+}
+void mediapal::Canvas2_MouseUp(int x, int y)
+{
+    release(entryImage(), x, y);
+}
+void mediapal::Canvas1_Paint(QPainter &g)
+{
+    paintWell(Canvas1, g);
+}
+void mediapal::Canvas2_Paint(QPainter &g)
+{
+    paintWell(Canvas2, g);
+}
 
 void mediapal::loadInto(Well well, const QString &file)
 {

@@ -22,10 +22,10 @@ public:
     // ---- the wells' pictures and where they stand ----
     // An offset is the picture's top-left corner in its well: (0, 0) on the
     // well's corner, negative to show parts further right or down.
-    platform::Picture thepic;   // the entry-image well's picture
+    platform::Picture thepic; // the entry-image well's picture
     qint32 theTop = 0;
     qint32 theLeft = 0;
-    platform::Picture themast;  // the masthead well's picture
+    platform::Picture themast; // the masthead well's picture
     qint32 mastLeft = 0;
     qint32 mastTop = 0;
     // Where the latest press in either well was, in that well's coordinates.
@@ -33,18 +33,18 @@ public:
     qint32 lastY = 0;
 
     // ---- controls, in creation order ----
-    platform::Canvas *Canvas4 = nullptr;   // the masthead well's frame
-    platform::Canvas *Canvas1 = nullptr;   // the masthead well
-    QPushButton *PushButton3 = nullptr;    // Open...
-    QPushButton *PushButton2 = nullptr;    // Close
-    QPushButton *PushButton1 = nullptr;    // Export...
+    platform::Canvas *Canvas4 = nullptr; // the masthead well's frame
+    platform::Canvas *Canvas1 = nullptr; // the masthead well
+    QPushButton *PushButton3 = nullptr; // Open...
+    QPushButton *PushButton2 = nullptr; // Close
+    QPushButton *PushButton1 = nullptr; // Export...
     QLabel *StaticText1 = nullptr;
-    platform::Canvas *Canvas3 = nullptr;   // the program's icon
+    platform::Canvas *Canvas3 = nullptr; // the program's icon
     QLabel *StaticText2 = nullptr;
-    QRadioButton *RadioButton1 = nullptr;  // Masthead
-    QRadioButton *RadioButton2 = nullptr;  // Entry Image
-    platform::Canvas *Canvas5 = nullptr;   // the entry-image well's frame
-    platform::Canvas *Canvas2 = nullptr;   // the entry-image well
+    QRadioButton *RadioButton1 = nullptr; // Masthead
+    QRadioButton *RadioButton2 = nullptr; // Entry Image
+    platform::Canvas *Canvas5 = nullptr; // the entry-image well's frame
+    platform::Canvas *Canvas2 = nullptr; // the entry-image well
 
     platform::AnchorArea *content() const { return m_content; }
 

@@ -26,7 +26,6 @@ TextEncoding named(const char *name)
     return TextEncoding::fromName(QString::fromLatin1(name));
 }
 
-
 struct MessageLog : platform::Dialogs {
     QStringList messages;
     void message(const QString &text) override { messages << text; }
@@ -166,8 +165,9 @@ TEST_F(AppWindows, preferencesShowTheCurrentEncodingsWhateverWindowIsInFront)
         EXPECT_EQ(panel->StaticText3->text(), QStringLiteral("Save:"));
         EXPECT_EQ(panel->okBtn1->text(), QStringLiteral("OK"));
         EXPECT_EQ(panel->cancelBtn1->text(), QStringLiteral("Cancel"));
-        const QStringList items = {QStringLiteral("System (default)"), QStringLiteral("Unicode (UTF-8)"),
-            QStringLiteral("Western (Mac OS Roman)"), QStringLiteral("Western (Windows Latin 1)")};
+        const QStringList items
+            = {QStringLiteral("System (default)"), QStringLiteral("Unicode (UTF-8)"),
+               QStringLiteral("Western (Mac OS Roman)"), QStringLiteral("Western (Windows Latin 1)")};
         for (QComboBox *popup : {panel->PopupMenu1, panel->PopupMenu2}) {
             QStringList shown;
             for (int i = 0; i < popup->count(); ++i)
@@ -214,8 +214,7 @@ TEST_F(AppWindows, preferencesCancelAndEscapeChangeNothing)
         std::function<void(PreferencesPanel *)> cancel;
     };
     const Case cases[] = {
-        {"Cancel button",
-            [](PreferencesPanel *panel) { QTest::mouseClick(panel->cancelBtn1, Qt::LeftButton); }},
+        {"Cancel button", [](PreferencesPanel *panel) { QTest::mouseClick(panel->cancelBtn1, Qt::LeftButton); }},
         {"Escape", [](PreferencesPanel *panel) { pressKey(panel, Qt::Key_Escape); }},
     };
     const QByteArray file("r\nwindows-1252\tmacintosh\tmore\nthird\n");

@@ -78,9 +78,8 @@ TEST_F(AppTest, anErrorInAHandlerIsToldAndTheProgramGoesOn)
     platform::setDialogs(&recorder);
     Main *main = Main::instance();
     main->setToSave();
-    main->menuHandlers().add(QStringLiteral("ToolsLink"), []() -> bool {
-        throw std::runtime_error("list index out of range");
-    });
+    main->menuHandlers().add(QStringLiteral("ToolsLink"),
+                             []() -> bool { throw std::runtime_error("list index out of range"); });
     ASSERT_TRUE(activate(main));
     chooseMenu("ToolsLink");
     platform::setDialogs(nullptr);

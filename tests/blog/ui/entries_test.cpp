@@ -28,7 +28,6 @@
 
 namespace {
 
-
 bool isColour(const platform::Picture &picture, QColor colour)
 {
     if (!picture || picture->isNull())
@@ -65,8 +64,8 @@ struct Editor : ::testing::Test {
         main = Main::instance();
         main->Blog->addRow({QStringLiteral("First"), QStringLiteral("12/14/2026"), entryPicture,
                             QStringLiteral("Line one\rLine two"), mastheadPicture, movie});
-        main->Blog->addRow({QStringLiteral("Second"), QStringLiteral("2026-01-05"), missing,
-                            QStringLiteral("b"), QString(), dir.filePath(QStringLiteral("gone.mov"))});
+        main->Blog->addRow({QStringLiteral("Second"), QStringLiteral("2026-01-05"), missing, QStringLiteral("b"),
+                            QString(), dir.filePath(QStringLiteral("gone.mov"))});
         const QString none;
         main->Blog->addRow({QStringLiteral("Third"), QStringLiteral("someday"), none, none, none, none});
     }
@@ -248,8 +247,8 @@ TEST_F(Editor, theExcerptWarningFollowsTheFirstTagInTheBody)
         {QString(), false},
         {QStringLiteral("no tags at all"), false},
         {QStringLiteral("<b>bold</b>"), true},
-        {QStringLiteral("123456<br>"), true},                    // "<" is the 7th character
-        {QString(63, QLatin1Char('x')) + QStringLiteral("<"), true},  // the 64th
+        {QStringLiteral("123456<br>"), true}, // "<" is the 7th character
+        {QString(63, QLatin1Char('x')) + QStringLiteral("<"), true}, // the 64th
         {QString(64, QLatin1Char('x')) + QStringLiteral("<"), false}, // the 65th
         {QString(100, QLatin1Char('x')) + QStringLiteral("<p>"), false},
     };
@@ -386,9 +385,9 @@ TEST_F(Editor, addingAnEntryThroughTheEntryDialog)
         ASSERT_EQ(main->Blog->rowCount(), rows + (c.added ? 1 : 0));
         EXPECT_EQ(main->dataHasChanged, c.added);
         if (c.added) {
-            EXPECT_EQ(main->Blog->row(0), (QStringList {QString::fromLatin1(c.name),
-                                                        platform::shortDate(QDate::currentDate()), QString(),
-                                                        QString(), QString(), QString()}));
+            EXPECT_EQ(main->Blog->row(0),
+                      (QStringList {QString::fromLatin1(c.name), platform::shortDate(QDate::currentDate()), QString(),
+                                    QString(), QString(), QString()}));
         }
         // The new row is not selected; the editor keeps its entry.
         EXPECT_EQ(main->Blog->cell(main->Blog->listIndex(), 0), QStringLiteral("Second"));
@@ -403,8 +402,7 @@ TEST_F(Editor, removingTheSelectedEntryAsksFirst)
     EXPECT_FALSE(RemoveMsg::isOpen());
 
     // The palette's link question was the last one the dialog showed.
-    RemoveMsg::instance()->StaticText5->setText(
-        QStringLiteral("Remove this link from the navigation links?"));
+    RemoveMsg::instance()->StaticText5->setText(QStringLiteral("Remove this link from the navigation links?"));
     RemoveMsg::instance()->Hide();
     struct Case {
         const char *name;
@@ -469,8 +467,9 @@ TEST_F(Editor, anEntryWithAnEmptyTitleIsStillAnEntry)
     EXPECT_TRUE(dropFile(main->Canvas2, mastheadPicture));
     const QString other = writePicture(QStringLiteral("other.jpg"), Qt::yellow, {710, 120});
     EXPECT_TRUE(dropFile(main->Canvas2, other));
-    EXPECT_EQ(main->Blog->row(2), (QStringList {QString(), QStringLiteral("someday"), entryPicture,
-                                                 QStringLiteral("kept"), other, QString()}));
+    EXPECT_EQ(
+        main->Blog->row(2),
+        (QStringList {QString(), QStringLiteral("someday"), entryPicture, QStringLiteral("kept"), other, QString()}));
     EXPECT_EQ(main->blogmasthead, mastheadPicture) << "its masthead is its own";
 
     select(0);

@@ -156,8 +156,7 @@ protected:
     void draft(bool changed)
     {
         m->clearBlog();
-        m->Blog->addRow(
-            {QStringLiteral("Draft"), QStringLiteral("1/2/2025"), {}, QStringLiteral("text"), {}, {}});
+        m->Blog->addRow({QStringLiteral("Draft"), QStringLiteral("1/2/2025"), {}, QStringLiteral("text"), {}, {}});
         if (changed)
             m->setToSave();
     }
@@ -251,8 +250,7 @@ TEST_F(DocumentCommands, newAsksAboutChangesAndResetsOnlyWhenTheyAreSettled)
         if (c.writtenTo)
             EXPECT_TRUE(contents(path(QString::fromLatin1(c.writtenTo))).contains("Draft"));
         else
-            EXPECT_FALSE(
-                QFile::exists(path(QStringLiteral("blog"))) || QFile::exists(path(QStringLiteral("named"))));
+            EXPECT_FALSE(QFile::exists(path(QStringLiteral("blog"))) || QFile::exists(path(QStringLiteral("named"))));
         EXPECT_EQ(dialogs.messages.size(), c.file == Unwritable ? 1 : 0);
     }
 }
@@ -340,7 +338,9 @@ TEST_F(DocumentCommands, openAsksFirstThenOpensTheChosenBlog)
 
 TEST_F(DocumentCommands, aFileThatIsNoBlogIsRefusedAndTheBlogStaysAsItWas)
 {
-    const QString notes = textFile(QStringLiteral("notes.txt"), "Shopping list\x0F" "eggs\tmilk\x0F");
+    const QString notes = textFile(QStringLiteral("notes.txt"),
+                                   "Shopping list\x0F"
+                                   "eggs\tmilk\x0F");
     const QString gone = path(QStringLiteral("gone.txt"));
     struct Case {
         const char *name;
@@ -348,16 +348,19 @@ TEST_F(DocumentCommands, aFileThatIsNoBlogIsRefusedAndTheBlogStaysAsItWas)
         std::function<void(const QString &)> open;
     };
     const Case cases[] = {
-        {"File > Open", true, [this](const QString &file) {
+        {"File > Open", true,
+         [this](const QString &file) {
              dialogs.openAnswers = {file};
              SaveQuestion question("NoSaveBtn");
              chooseMenu("FileOpen");
          }},
-        {"the saved icon", false, [this](const QString &file) {
+        {"the saved icon", false,
+         [this](const QString &file) {
              dialogs.openAnswers = {file};
              QTest::mouseClick(m->savedBtn, Qt::LeftButton);
          }},
-        {"the desktop", true, [](const QString &file) {
+        {"the desktop", true,
+         [](const QString &file) {
              SaveQuestion question("NoSaveBtn");
              App::instance()->Event_OpenDocument(file);
          }},
@@ -424,8 +427,12 @@ TEST_F(DocumentCommands, aHandedOverFileThatOpensNoBlogIsToldWithoutAQuestion)
     } cases[] = {
         {QStringLiteral(NUVARI_TEST_DATA "/media/clip.mov"), "is not a blog document"},
         {textFile(QStringLiteral("README"), "Nothing to see here.\n"), "is not a blog document"},
-        {textFile(QStringLiteral("Binary.blog"), QByteArray("\x0F" "BLOG PREFS\x0F" "stop\x0F\0", 21)),
-            "is not a blog document"},
+        {textFile(QStringLiteral("Binary.blog"),
+                  QByteArray("\x0F"
+                             "BLOG PREFS\x0F"
+                             "stop\x0F\0",
+                             21)),
+         "is not a blog document"},
         {path(QStringLiteral("Gone.blog")), "cannot be found"},
         {unreadable, "cannot be read"},
     };
@@ -503,7 +510,10 @@ TEST_F(DocumentCommands, everyOpenRefusesAFileWithAZeroByteInItsFirst4KbUnread)
     // Past its head the file reads as a blog: only the look at its start refuses it.
     QByteArray bytes(4 << 20, 'x');
     bytes[100] = '\0';
-    bytes += "\x0F" "BLOG PREFS\x0F" "articleCount\t7\x0F" "stop\x0F";
+    bytes += "\x0F"
+             "BLOG PREFS\x0F"
+             "articleCount\t7\x0F"
+             "stop\x0F";
     const QString file = textFile(QStringLiteral("Binary.txt"), bytes);
     struct Case {
         const char *name;
@@ -511,16 +521,19 @@ TEST_F(DocumentCommands, everyOpenRefusesAFileWithAZeroByteInItsFirst4KbUnread)
         std::function<void()> open;
     };
     const Case cases[] = {
-        {"File > Open", true, [&] {
+        {"File > Open", true,
+         [&] {
              dialogs.openAnswers = {file};
              SaveQuestion question("NoSaveBtn");
              chooseMenu("FileOpen");
          }},
-        {"the saved icon", false, [&] {
+        {"the saved icon", false,
+         [&] {
              dialogs.openAnswers = {file};
              QTest::mouseClick(m->savedBtn, Qt::LeftButton);
          }},
-        {"the desktop, by its text name", true, [&] {
+        {"the desktop, by its text name", true,
+         [&] {
              SaveQuestion question("NoSaveBtn");
              App::instance()->Event_OpenDocument(file);
          }},
@@ -682,12 +695,9 @@ TEST_F(DocumentCommands, closingTheMainWindowAsksAndQuitsUnlessKept)
         bool quits;
     };
     const Case cases[] = {
-        {nullptr, false, true},
-        {"NoSaveBtn", false, true},
-        {"SaveBtn", true, true},
-        {"SaveBtn", false, false}, // the save-as dialog is cancelled
-        {"CancelBtn", true, false},
-        {"close box", true, false},
+        {nullptr, false, true},     {"NoSaveBtn", false, true},
+        {"SaveBtn", true, true},    {"SaveBtn", false, false}, // the save-as dialog is cancelled
+        {"CancelBtn", true, false}, {"close box", true, false},
     };
     const QString file = path(QStringLiteral("blog"));
     for (const Way &way : ways) {

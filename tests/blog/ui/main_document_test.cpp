@@ -89,10 +89,7 @@ protected:
         f.write(bytes);
     }
     // Tests side by side share the throwaway credential store: each has a user of its own.
-    static QString uniqueUser()
-    {
-        return QStringLiteral("writer-") + QUuid::createUuid().toString(QUuid::Id128);
-    }
+    static QString uniqueUser() { return QStringLiteral("writer-") + QUuid::createUuid().toString(QUuid::Id128); }
 
     QTemporaryDir resources;
     QTemporaryDir folder;
@@ -108,9 +105,9 @@ TEST_F(BlogDocumentFile, aSavedBlogOpensAgainAsItWas)
     const QString user = uniqueUser();
     const QStringList rows[] = {
         {QStringLiteral("First"), QStringLiteral("12/14/2025"), path(QStringLiteral("one.jpg")),
-            QStringLiteral("Caf\u00e9.\rSecond paragraph.\r"), QString(), path(QStringLiteral("clip.m4v"))},
+         QStringLiteral("Caf\u00e9.\rSecond paragraph.\r"), QString(), path(QStringLiteral("clip.m4v"))},
         {QStringLiteral("Second"), QStringLiteral("12/15/2025"), QString(), QStringLiteral("<b>Body</b>"),
-            path(QStringLiteral("m.jpg")), QString()},
+         path(QStringLiteral("m.jpg")), QString()},
     };
     for (const QStringList &row : rows)
         main->Blog->addRow(row);
@@ -122,15 +119,12 @@ TEST_F(BlogDocumentFile, aSavedBlogOpensAgainAsItWas)
     main->articleCount = 9;
     main->timeZone = QStringLiteral("PST");
     main->thebgColor = QColor(1, 2, 3);
-    main->titleStyleString
-        = QStringLiteral("{font: italic 20 monospace; color:RGB(0,0,255); text-align:center}");
+    main->titleStyleString = QStringLiteral("{font: italic 20 monospace; color:RGB(0,0,255); text-align:center}");
     main->linkStyleString = QStringLiteral("{font: bold 14 serif; color:RGB(10,20,30); text-align:left}");
     main->linkColorString = QStringLiteral("{color:RGB(99,99,99)}");
     main->sidebarSetting = QStringLiteral("on");
-    main->fontBgColor
-        = {QStringLiteral("255,0,0"), {}, QStringLiteral("0,255,0"), {}, {}, QStringLiteral("kept")};
-    main->linkString
-        = {QStringLiteral("Home,http://example.com"), QStringLiteral("About,http://example.com/a")};
+    main->fontBgColor = {QStringLiteral("255,0,0"), {}, QStringLiteral("0,255,0"), {}, {}, QStringLiteral("kept")};
+    main->linkString = {QStringLiteral("Home,http://example.com"), QStringLiteral("About,http://example.com/a")};
     main->setToSave();
 
     ASSERT_TRUE(main->saveBlog(file));
@@ -144,7 +138,7 @@ TEST_F(BlogDocumentFile, aSavedBlogOpensAgainAsItWas)
     EXPECT_FALSE(bytes.contains("s3cret"));
     QString stored;
     EXPECT_EQ(platform::passwordStore().read(user + QStringLiteral("@www.example.com/blog"), &stored),
-        platform::PasswordStore::Result::Done);
+              platform::PasswordStore::Result::Done);
     EXPECT_EQ(stored, QStringLiteral("s3cret-password"));
 
     main->clearBlog();
@@ -161,11 +155,9 @@ TEST_F(BlogDocumentFile, aSavedBlogOpensAgainAsItWas)
     EXPECT_EQ(main->timeZone, QStringLiteral("PST"));
     EXPECT_EQ(main->thebgColor, QColor(1, 2, 3));
     EXPECT_EQ(main->fontBgColor,
-        (QStringList {
-            QStringLiteral("255,0,0"), {}, QStringLiteral("0,255,0"), {}, {}, QStringLiteral("kept")}));
+              (QStringList {QStringLiteral("255,0,0"), {}, QStringLiteral("0,255,0"), {}, {}, QStringLiteral("kept")}));
     EXPECT_EQ(main->linkString,
-        (QStringList {
-            QStringLiteral("Home,http://example.com"), QStringLiteral("About,http://example.com/a")}));
+              (QStringList {QStringLiteral("Home,http://example.com"), QStringLiteral("About,http://example.com/a")}));
     EXPECT_EQ(main->linkColorString, QStringLiteral("{color:RGB(10,20,30)}")) << "follows the link style";
     EXPECT_TRUE(main->Headline->font().italic());
     EXPECT_TRUE(main->useSidebar->isChecked());
@@ -242,8 +234,7 @@ TEST_F(BlogDocumentFile, theSaveAsDialogNamesTheBlogOnlyOnceItIsWritten)
     EXPECT_EQ(main->windowTitle(), QStringLiteral("untitled"));
     EXPECT_TRUE(main->dataHasChanged);
     ASSERT_EQ(dialogs.messages.size(), 1);
-    EXPECT_TRUE(dialogs.messages.first().contains(QStringLiteral("blog")))
-        << dialogs.messages.first().toStdString();
+    EXPECT_TRUE(dialogs.messages.first().contains(QStringLiteral("blog"))) << dialogs.messages.first().toStdString();
 
     dialogs.saveAsAnswer = path(QStringLiteral("Travels"));
     EXPECT_TRUE(main->saveBlog(QString()));
@@ -295,7 +286,7 @@ TEST_F(BlogDocumentFile, aCharacterTheSaveEncodingLacksStopsTheSave)
     ASSERT_EQ(dialogs.messages.size(), 1);
     const QString &message = dialogs.messages.first();
     EXPECT_TRUE(message.contains(QStringLiteral("macintosh")) && message.contains(QStringLiteral("UTF-8"))
-        && message.contains(QStringLiteral("Preferences")))
+                && message.contains(QStringLiteral("Preferences")))
         << message.toStdString();
 
     main->Blog->setCell(0, 0, QStringLiteral("Caf\u00e9"));
@@ -306,7 +297,11 @@ TEST_F(BlogDocumentFile, aCharacterTheSaveEncodingLacksStopsTheSave)
 TEST_F(BlogDocumentFile, bytesThatAreNotTextInTheOpenEncodingAreToldBeforeASaveKeepsThem)
 {
     const QString file = path(QStringLiteral("roman"));
-    writeFile(file, QByteArray("\x0F" "Caf\x8e\tdate\x0F" "BLOG PREFS\x0F" "stop\x0F"));
+    writeFile(file,
+              QByteArray("\x0F"
+                         "Caf\x8e\tdate\x0F"
+                         "BLOG PREFS\x0F"
+                         "stop\x0F"));
 
     App::instance()->openTextEncoding = TextEncoding::fromName(QStringLiteral("macintosh"));
     ASSERT_TRUE(main->openBlog(file));
@@ -320,7 +315,7 @@ TEST_F(BlogDocumentFile, bytesThatAreNotTextInTheOpenEncodingAreToldBeforeASaveK
     ASSERT_EQ(dialogs.messages.size(), 1);
     const QString &message = dialogs.messages.first();
     EXPECT_TRUE(message.contains(QStringLiteral("\u201Croman\u201D")) && message.contains(QStringLiteral("UTF-8"))
-        && message.contains(QStringLiteral("Preferences")))
+                && message.contains(QStringLiteral("Preferences")))
         << message.toStdString();
 }
 
@@ -328,8 +323,8 @@ TEST_F(BlogDocumentFile, aFileThatIsNoBlogDocumentIsRefusedAndChangesNothing)
 {
     const QString text = path(QStringLiteral("notes.txt"));
     writeFile(text,
-        "Shopping list\x0F"
-        "eggs\tmilk\x0F");
+              "Shopping list\x0F"
+              "eggs\tmilk\x0F");
     QString why;
     EXPECT_FALSE(Main::readDocument(text, &why).has_value());
     EXPECT_TRUE(why.contains(QStringLiteral("\u201Cnotes.txt\u201D"))) << why.toStdString();
@@ -357,10 +352,10 @@ TEST_F(BlogDocumentFile, aPasswordInAnOlderDocumentMovesToTheCredentialStore)
     const QString user = uniqueUser();
     const QString file = path(QStringLiteral("older"));
     writeFile(file,
-        (T + QStringLiteral("BLOG PREFS") + T + QStringLiteral("domainpath\texample.org") + T
-            + QStringLiteral("domainuser\t") + user + T + QStringLiteral("domainpass\tin the clear") + T
-            + QStringLiteral("stop") + T)
-            .toUtf8());
+              (T + QStringLiteral("BLOG PREFS") + T + QStringLiteral("domainpath\texample.org") + T
+               + QStringLiteral("domainuser\t") + user + T + QStringLiteral("domainpass\tin the clear") + T
+               + QStringLiteral("stop") + T)
+                  .toUtf8());
     ASSERT_TRUE(main->openBlog(file));
     EXPECT_EQ(main->domainpass, QStringLiteral("in the clear"));
 
@@ -368,14 +363,14 @@ TEST_F(BlogDocumentFile, aPasswordInAnOlderDocumentMovesToTheCredentialStore)
     EXPECT_FALSE(contents(file).contains("in the clear"));
     QString stored;
     EXPECT_EQ(platform::passwordStore().read(user + QStringLiteral("@example.org"), &stored),
-        platform::PasswordStore::Result::Done);
+              platform::PasswordStore::Result::Done);
     EXPECT_EQ(stored, QStringLiteral("in the clear"));
 
     // Emptied by the user, the password leaves the store at the next save.
     main->domainpass.clear();
     ASSERT_TRUE(main->saveBlog(main->openedBlog));
     EXPECT_EQ(platform::passwordStore().read(user + QStringLiteral("@example.org"), &stored),
-        platform::PasswordStore::Result::NotFound);
+              platform::PasswordStore::Result::NotFound);
 }
 
 TEST_F(BlogDocumentFile, withoutACredentialStoreThePasswordIsKeptForThisRunAndToldOnce)
@@ -405,8 +400,13 @@ TEST_F(BlogDocumentFile, theUnreachableStoreIsToldOverTheWindowOnceItShowsTheBlo
     platform::setDialogs(nullptr);
     const QString file = path(QStringLiteral("Travels"));
     writeFile(file,
-        "\x0F" "BLOG PREFS\x0F" "domainpath\texample.org\x0F" "domainuser\twriter\x0F"
-        "sidebarSetting\ton\x0F" "linkString\tHome,http://example.org\x0F" "stop\x0F");
+              "\x0F"
+              "BLOG PREFS\x0F"
+              "domainpath\texample.org\x0F"
+              "domainuser\twriter\x0F"
+              "sidebarSetting\ton\x0F"
+              "linkString\tHome,http://example.org\x0F"
+              "stop\x0F");
     ASSERT_FALSE(main->useSidebar->isChecked());
 
     int told = 0;

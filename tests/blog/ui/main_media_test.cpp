@@ -166,13 +166,13 @@ TEST_F(MediaTools, movieAndImageTagsReplaceTheSelection)
     };
     const Case cases[] = {
         {"ToolsMovie", "clip.mov", "video/quicktime",
-            R"(<embed src="clip.mov" width="161" height="107" controller="true" autostart="false" kioskmode="true">)"},
+         R"(<embed src="clip.mov" width="161" height="107" controller="true" autostart="false" kioskmode="true">)"},
         {"ToolsMovie", "Tom & \"Jerry\" at <home>.mov", "video/quicktime",
-            R"(<embed src="Tom &amp; &quot;Jerry&quot; at &lt;home&gt;.mov" width="161" height="107")"
-            R"( controller="true" autostart="false" kioskmode="true">)"},
+         R"(<embed src="Tom &amp; &quot;Jerry&quot; at &lt;home&gt;.mov" width="161" height="107")"
+         R"( controller="true" autostart="false" kioskmode="true">)"},
         {"ToolsImage", "beach.jpg", "image/jpeg;image/gif;image/png", R"(<img src="beach.jpg">)"},
         {"ToolsImage", "Fish & \"Chips\" 2.png", "image/jpeg;image/gif;image/png",
-            R"(<img src="Fish &amp; &quot;Chips&quot; 2.png">)"},
+         R"(<img src="Fish &amp; &quot;Chips&quot; 2.png">)"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.file);
@@ -215,7 +215,8 @@ TEST_F(MediaTools, soundGetsNoWidthAndAnUnreadableMovieNoTag)
 {
     editorHolds(QStringLiteral("[]"), 1, 1);
     m->makeMovie(media("tone.m4a"));
-    EXPECT_EQ(m->BlogEntry->toPlainText(),
+    EXPECT_EQ(
+        m->BlogEntry->toPlainText(),
         QStringLiteral(
             R"([<embed src="tone.m4a" width="0" height="16" controller="true" autostart="false" kioskmode="true">])"));
     EXPECT_TRUE(dialogs.messages.isEmpty());
@@ -225,8 +226,7 @@ TEST_F(MediaTools, soundGetsNoWidthAndAnUnreadableMovieNoTag)
     chooseMenu("ToolsMovie");
     EXPECT_EQ(m->BlogEntry->toPlainText(), QStringLiteral("[x]"));
     ASSERT_EQ(dialogs.messages.size(), 1);
-    EXPECT_EQ(
-        dialogs.messages[0], QStringLiteral("The file \"notamovie.mov\" could not be read as a movie."));
+    EXPECT_EQ(dialogs.messages[0], QStringLiteral("The file \"notamovie.mov\" could not be read as a movie."));
 }
 
 namespace {
@@ -258,15 +258,18 @@ TEST_F(MediaTools, theLinkToolPutsTheSelectionInsideAnAnchor)
     const QString text = QStringLiteral("see more\nhere");
     const Case cases[] = {
         {"a word", QStringLiteral("http://example.com/"), 4, 8,
-            QStringLiteral(R"(see <a href="http://example.com/">more</a>)" "\nhere")},
+         QStringLiteral(R"(see <a href="http://example.com/">more</a>)"
+                        "\nhere")},
         {"blanks", QStringLiteral("http://example.com/my page.html"), 4, 8,
-            QStringLiteral(R"(see <a href="http://example.com/my page.html">more</a>)" "\nhere")},
+         QStringLiteral(R"(see <a href="http://example.com/my page.html">more</a>)"
+                        "\nhere")},
         {"quotes", QStringLiteral(R"(http://x.org/"a" onclick="b)"), 4, 8,
-            QStringLiteral(R"(see <a href="http://x.org/&quot;a&quot; onclick=&quot;b">more</a>)" "\nhere")},
+         QStringLiteral(R"(see <a href="http://x.org/&quot;a&quot; onclick=&quot;b">more</a>)"
+                        "\nhere")},
         {"ampersands and brackets", QStringLiteral("http://x.org/?a=1&b=<2>"), 4, 8,
-            QStringLiteral(R"(see <a href="http://x.org/?a=1&amp;b=&lt;2&gt;">more</a>)" "\nhere")},
-        {"across a line break", QStringLiteral("u"), 4, 13,
-            QStringLiteral("see <a href=\"u\">more\nhere</a>")},
+         QStringLiteral(R"(see <a href="http://x.org/?a=1&amp;b=&lt;2&gt;">more</a>)"
+                        "\nhere")},
+        {"across a line break", QStringLiteral("u"), 4, 13, QStringLiteral("see <a href=\"u\">more\nhere</a>")},
         {"nothing selected", QStringLiteral("u"), 3, 3, QStringLiteral("see<a href=\"u\"></a> more\nhere")},
     };
     for (const Case &c : cases) {
@@ -288,11 +291,13 @@ TEST_F(MediaTools, theLinkToolInsertsNothingWithoutAUrl)
     };
     const Case cases[] = {
         {"OK with the field empty", [](AskDialog *d) { d->OKButton->click(); }},
-        {"Cancel", [](AskDialog *d) {
+        {"Cancel",
+         [](AskDialog *d) {
              QTest::keyClicks(d->EditField1, QStringLiteral("http://example.com"));
              d->CancelButton->click();
          }},
-        {"close box", [](AskDialog *d) {
+        {"close box",
+         [](AskDialog *d) {
              QTest::keyClicks(d->EditField1, QStringLiteral("http://example.com"));
              clickCloseBox(d);
          }},

@@ -27,9 +27,8 @@ void expectBlogState(Main *m, const Expected &e)
     EXPECT_EQ(m->articleLength, e.articleLength);
     EXPECT_EQ(m->timeZone, QString::fromLatin1(e.timeZone));
     EXPECT_EQ(m->thebgColor, e.bg);
-    for (const QString *path : {&m->imagepath, &m->mastheadPath, &m->selectedEntry, &m->openedBlog,
-                                &m->blogmasthead, &m->selectedBlog, &m->publishedBlog, &m->domainpath,
-                                &m->domainuser, &m->domainpass})
+    for (const QString *path : {&m->imagepath, &m->mastheadPath, &m->selectedEntry, &m->openedBlog, &m->blogmasthead,
+                                &m->selectedBlog, &m->publishedBlog, &m->domainpath, &m->domainuser, &m->domainpass})
         EXPECT_TRUE(path->isEmpty());
     EXPECT_EQ(m->linkString, QStringList(1, QString()));
     EXPECT_EQ(m->fontBgColor.size(), 6);
@@ -100,8 +99,8 @@ struct WindowState {
 
 WindowState stateOf(const Main *m)
 {
-    return {m->blogSettings(), m->Blog->rowCount(), m->openedBlog, m->selectedBlog, m->publishedBlog,
-            m->windowTitle(), m->dataHasChanged};
+    return {m->blogSettings(), m->Blog->rowCount(), m->openedBlog,    m->selectedBlog,
+            m->publishedBlog,  m->windowTitle(),    m->dataHasChanged};
 }
 
 } // namespace

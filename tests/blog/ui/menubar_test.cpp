@@ -118,9 +118,9 @@ TEST_F(MenuBarTest, enablingFollowsTheWindowInFront)
     ASSERT_TRUE(activate(main));
 
     // Main in front, clean blog.
-    for (const char *name : {"FileNew", "FileOpen", "FileClose", "FilePublish", "FileUpload", "FileQuit",
-                             "EditPreferences", "ToolsAbout", "ToolsGraphics", "ToolsLink", "ToolsImage",
-                             "ToolsMovie", "ToolsInspector"})
+    for (const char *name :
+         {"FileNew", "FileOpen", "FileClose", "FilePublish", "FileUpload", "FileQuit", "EditPreferences", "ToolsAbout",
+          "ToolsGraphics", "ToolsLink", "ToolsImage", "ToolsMovie", "ToolsInspector"})
         EXPECT_TRUE(menuEnabled(name)) << name;
     EXPECT_FALSE(menuEnabled("FileSave"));
     main->setToSave();

@@ -201,7 +201,8 @@ TEST_F(Committing, theEntryIsTheListsSelectedRowNeverItsCurrentRow)
     palette->imagepath = missing;
     markClean();
     palette->inspectorspeaks();
-    EXPECT_EQ(main->Blog->row(0).mid(0, 3), QStringList({QStringLiteral("First"), QStringLiteral("12/14/2026"), entryPicture}));
+    EXPECT_EQ(main->Blog->row(0).mid(0, 3),
+              QStringList({QStringLiteral("First"), QStringLiteral("12/14/2026"), entryPicture}));
     EXPECT_FALSE(main->dataHasChanged);
 }
 
@@ -216,8 +217,10 @@ TEST_F(Committing, aNumberThatIsNotANumberChangesNothingAndIsShownAgain)
         bool changed;
         const char *shown;
     } cases[] = {
-        {"12.5", 80, false, "80"},         {"abc", 80, false, "80"},
-        {"", 80, false, "80"},             {"  90 ", 90, true, "  90 "},
+        {"12.5", 80, false, "80"},
+        {"abc", 80, false, "80"},
+        {"", 80, false, "80"},
+        {"  90 ", 90, true, "  90 "},
         {"99999999999", 2147483647, true, "99999999999"},
     };
     for (const auto &c : cases) {

@@ -55,18 +55,19 @@ TEST_F(Palette, theInspectorButtonOpensItOnTheServerPaneFilledFromTheBlog)
 TEST_F(Palette, itsControlsStandAtTheirDesignedPlacesWithTheirStartingStates)
 {
     Inspection *palette = openPalette();
-    const char *const names[] = {
-        "Canvas1", "Canvas3", "Canvas4", "Canvas5", "Canvas6", "Canvas7", "Line1", "PagePanel1",
-        "StaticText1", "TheDomainpath", "StaticText2", "TheUsername", "StaticText3", "ThePassword",
-        "StaticText4", "EntryName", "StaticText16", "EntryDate", "StaticText17", "EntryImage", "Separator3",
-        "PushButton2", "StaticText18", "EntryMasthead", "PushButton3",
-        "StaticText6", "StaticText7", "ArticleCount", "StaticText8", "ArticleLength", "TheMasthead",
-        "StaticText15", "PushButton1", "Separator2", "bgColor", "StaticText5", "bgColorOn", "Separator4",
-        "UpDownArrows1", "UpDownArrows2", "TimeZonePopup", "StaticText23",
-        "StaticText9", "fontColor", "fontAlignment", "fontBgColorOn", "Separator1", "StaticText10",
-        "StaticText11", "fontFamily", "StaticText19", "StaticText20", "selectElement", "Separator5",
-        "StaticText21", "fontStyle", "StaticText12", "fontSize", "fontBgColor", "fontSizeArrows",
-        "StaticText13", "StaticText22", "theLink", "StaticText14", "theURL", "theLinks", "addLink", "removeLink"};
+    const char *const names[]
+        = {"Canvas1",      "Canvas3",      "Canvas4",       "Canvas5",       "Canvas6",       "Canvas7",
+           "Line1",        "PagePanel1",   "StaticText1",   "TheDomainpath", "StaticText2",   "TheUsername",
+           "StaticText3",  "ThePassword",  "StaticText4",   "EntryName",     "StaticText16",  "EntryDate",
+           "StaticText17", "EntryImage",   "Separator3",    "PushButton2",   "StaticText18",  "EntryMasthead",
+           "PushButton3",  "StaticText6",  "StaticText7",   "ArticleCount",  "StaticText8",   "ArticleLength",
+           "TheMasthead",  "StaticText15", "PushButton1",   "Separator2",    "bgColor",       "StaticText5",
+           "bgColorOn",    "Separator4",   "UpDownArrows1", "UpDownArrows2", "TimeZonePopup", "StaticText23",
+           "StaticText9",  "fontColor",    "fontAlignment", "fontBgColorOn", "Separator1",    "StaticText10",
+           "StaticText11", "fontFamily",   "StaticText19",  "StaticText20",  "selectElement", "Separator5",
+           "StaticText21", "fontStyle",    "StaticText12",  "fontSize",      "fontBgColor",   "fontSizeArrows",
+           "StaticText13", "StaticText22", "theLink",       "StaticText14",  "theURL",        "theLinks",
+           "addLink",      "removeLink"};
     ASSERT_EQ(std::size(names), 68u);
     QStringList disabled;
     for (const char *name : names) {
@@ -82,12 +83,18 @@ TEST_F(Palette, itsControlsStandAtTheirDesignedPlacesWithTheirStartingStates)
         QWidget *control;
         QRect designed;
     } places[] = {
-        {palette->Canvas1, {0, 0, 230, 27}},          {palette->Canvas7, {185, 0, 44, 26}},
-        {palette->Line1, {0, 28, 230, 1}},            {palette->TheDomainpath, {20, 61, 190, 20}},
-        {palette->ThePassword, {20, 181, 190, 20}},   {palette->EntryDate, {92, 92, 118, 19}},
-        {palette->PushButton3, {60, 273, 110, 18}},   {palette->bgColor, {137, 303, 20, 20}},
-        {palette->TimeZonePopup, {152, 232, 58, 18}}, {palette->fontColor, {59, 132, 20, 20}},
-        {palette->fontSizeArrows, {128, 288, 13, 23}}, {palette->theLinks, {20, 130, 189, 100}},
+        {palette->Canvas1, {0, 0, 230, 27}},
+        {palette->Canvas7, {185, 0, 44, 26}},
+        {palette->Line1, {0, 28, 230, 1}},
+        {palette->TheDomainpath, {20, 61, 190, 20}},
+        {palette->ThePassword, {20, 181, 190, 20}},
+        {palette->EntryDate, {92, 92, 118, 19}},
+        {palette->PushButton3, {60, 273, 110, 18}},
+        {palette->bgColor, {137, 303, 20, 20}},
+        {palette->TimeZonePopup, {152, 232, 58, 18}},
+        {palette->fontColor, {59, 132, 20, 20}},
+        {palette->fontSizeArrows, {128, 288, 13, 23}},
+        {palette->theLinks, {20, 130, 189, 100}},
         {palette->removeLink, {56, 242, 24, 20}},
     };
     for (const auto &p : places)
@@ -140,11 +147,12 @@ TEST_F(Palette, theStripChoosesThePaneByTheReleasePositionAlone)
     const struct {
         int x;
         int pane;
-    } cases[] = {{46, 0}, {47, 1}, {92, 1}, {93, 2}, {138, 2}, {139, 3}, {184, 3}, {185, 4}, {230, 4}, {-30, 0}, {0, 0}};
+    } cases[]
+        = {{46, 0}, {47, 1}, {92, 1}, {93, 2}, {138, 2}, {139, 3}, {184, 3}, {185, 4}, {230, 4}, {-30, 0}, {0, 0}};
     const int heights[] = {224, 320, 359, 333, 286};
     const char *titles[] = {"Server", "Page", "RSS", "Text", "Link"};
-    platform::Canvas *highlights[] = {palette->Canvas3, palette->Canvas4, palette->Canvas5, palette->Canvas6,
-                                      palette->Canvas7};
+    platform::Canvas *highlights[]
+        = {palette->Canvas3, palette->Canvas4, palette->Canvas5, palette->Canvas6, palette->Canvas7};
     for (const auto &c : cases) {
         clickStrip(palette, c.x);
         EXPECT_EQ(palette->PagePanel1->currentIndex(), c.pane) << "x = " << c.x;

@@ -181,7 +181,8 @@ TEST_F(LinksPane, aLabelHoldingASeparatorOrABreakIsRefusedByName)
         palette->theLink->setText(QString::fromUtf16(c.label));
         QTest::keyClick(palette->theLink, Qt::Key_Return);
         ASSERT_EQ(messages.messages.size(), 1);
-        EXPECT_TRUE(messages.messages.first().contains(QString::fromLatin1(c.named))) << messages.messages.first().toStdString();
+        EXPECT_TRUE(messages.messages.first().contains(QString::fromLatin1(c.named)))
+            << messages.messages.first().toStdString();
         EXPECT_EQ(main->linkString, list({"A,1"}));
         EXPECT_EQ(palette->theLinks->rowCount(), 1);
         EXPECT_FALSE(main->dataHasChanged);

@@ -68,8 +68,8 @@ struct PaletteTest : ::testing::Test {
         main->domainpass = QStringLiteral("secret");
         main->Blog->addRow({QStringLiteral("First"), QStringLiteral("12/14/2026"), entryPicture,
                             QStringLiteral("Body <b>one</b>"), mastheadPicture, QString()});
-        main->Blog->addRow({QStringLiteral("Second"), QStringLiteral("someday"), missing, QStringLiteral("b"),
-                            folder, QString()});
+        main->Blog->addRow(
+            {QStringLiteral("Second"), QStringLiteral("someday"), missing, QStringLiteral("b"), folder, QString()});
     }
 
     void TearDown() override
@@ -108,8 +108,5 @@ struct PaletteTest : ::testing::Test {
         QTest::mouseRelease(palette->Canvas1, Qt::LeftButton, {}, QPoint(x, releaseY));
     }
 
-    void markClean()
-    {
-        main->dataHasChanged = false;
-    }
+    void markClean() { main->dataHasChanged = false; }
 };

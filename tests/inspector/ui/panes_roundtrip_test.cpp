@@ -68,7 +68,8 @@ TEST_F(PanesRoundTrip, stylesFillsAndLinksComeBackFromTheDocument)
 
     EXPECT_EQ(main->titleStyleString, title);
     EXPECT_EQ(main->linkColorString, QStringLiteral("{color:RGB(200,100,0)}"));
-    EXPECT_EQ(main->fontBgColor.mid(0, 5), (QStringList {QString(), QStringLiteral("1,2,3"), QString(), QString(), QString()}));
+    EXPECT_EQ(main->fontBgColor.mid(0, 5),
+              (QStringList {QString(), QStringLiteral("1,2,3"), QString(), QString(), QString()}));
     EXPECT_EQ(main->linkString, links);
     EXPECT_EQ(main->linktext->text(), QStringLiteral("Home  About me  "));
     EXPECT_EQ(main->Headline->font().family(), QStringLiteral("Courier"));

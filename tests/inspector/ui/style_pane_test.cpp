@@ -87,7 +87,8 @@ TEST_F(StylePane, boldItalicAndNormalAreExclusiveOnThePreview)
         EXPECT_EQ(main->Headline->font().bold(), step.bold);
         EXPECT_EQ(main->Headline->font().italic(), step.italic);
         EXPECT_EQ(main->titleStyleString,
-                  QStringLiteral("{font: %1 24 sans-serif; color:RGB(255,0,0); text-align:left}").arg(QString::fromLatin1(step.style)));
+                  QStringLiteral("{font: %1 24 sans-serif; color:RGB(255,0,0); text-align:left}")
+                      .arg(QString::fromLatin1(step.style)));
         EXPECT_TRUE(main->dataHasChanged);
     }
 }
@@ -149,7 +150,8 @@ TEST_F(StylePane, theLinkColourFollowsOnlyTheLinkElement)
     EXPECT_EQ(main->linkColorString, QStringLiteral("{color:RGB(128,128,128)}"));
     chooseElement("link");
     QTest::mouseClick(palette->fontColor, Qt::LeftButton);
-    EXPECT_EQ(main->linkStyleString, QStringLiteral("{font: bold 16 sans-serif; color:RGB(10,20,30); text-align:left}"));
+    EXPECT_EQ(main->linkStyleString,
+              QStringLiteral("{font: bold 16 sans-serif; color:RGB(10,20,30); text-align:left}"));
     EXPECT_EQ(main->linkColorString, QStringLiteral("{color:RGB(10,20,30)}"));
 
     // A cancelled picker changes nothing.

@@ -24,10 +24,10 @@ struct Rows : ::testing::Test {
 
     void SetUp() override
     {
-        list = std::make_unique<ListBox>(
-            QStringList {QStringLiteral("Entry"), QStringLiteral("Date"), QStringLiteral("Image"),
-                         QStringLiteral("Text"), QStringLiteral("Masthead"), QStringLiteral("Movie")},
-            2);
+        list = std::make_unique<ListBox>(QStringList {QStringLiteral("Entry"), QStringLiteral("Date"),
+                                                      QStringLiteral("Image"), QStringLiteral("Text"),
+                                                      QStringLiteral("Masthead"), QStringLiteral("Movie")},
+                                         2);
         for (int r = 0; r < 5; ++r)
             list->addRow(cellsOf(QStringLiteral("r%1").arg(r)));
         QObject::connect(list.get(), &QTreeWidget::itemSelectionChanged, [this] { ++changes; });

@@ -24,7 +24,7 @@ namespace {
 // Folder and file dialogs that answer from a script, messages and launches that are only noted.
 struct ScriptedDialogs : platform::Dialogs {
     QStringList folders; // answers of the select-folder dialog, in turn
-    QStringList files;   // answers of the open-file dialog, in turn
+    QStringList files; // answers of the open-file dialog, in turn
     int foldersAsked = 0;
     QStringList messages;
     QStringList launched;
@@ -161,8 +161,8 @@ TEST_F(PublishRun, stopsQuietlyWithoutADocumentOrAFolder)
         m->warningText->setVisible(!c.document);
         m->openedBlog = c.document ? dir.filePath(QStringLiteral("Travel.blog")) : QString();
         dialogs.foldersAsked = 0;
-        dialogs.folders = {QLatin1String(c.folder) == QLatin1String("gone") ? dir.filePath(QStringLiteral("gone"))
-                                                                            : QString()};
+        dialogs.folders
+            = {QLatin1String(c.folder) == QLatin1String("gone") ? dir.filePath(QStringLiteral("gone")) : QString()};
         {
             ModalScript none({});
             m->publishBlog();
@@ -179,8 +179,9 @@ TEST_F(PublishRun, refusesWhileTheExcerptWarningShows)
 {
     m->warningText->show();
     m->publishBlog();
-    EXPECT_EQ(dialogs.messages, QStringList {QStringLiteral("Nuvari cannot publish this blog.  Please set the "
-                                                            "character length for the main blog page entries.")});
+    EXPECT_EQ(dialogs.messages,
+              QStringList {QStringLiteral("Nuvari cannot publish this blog.  Please set the "
+                                          "character length for the main blog page entries.")});
     EXPECT_EQ(dialogs.foldersAsked, 0);
     EXPECT_TRUE(written().isEmpty());
 }
@@ -247,10 +248,11 @@ TEST_F(PublishRun, writesTheSiteAndReplacesItTheSecondTime)
             ModalScript script({{kPreviewMsg, press("CancelBtn")}});
             m->publishBlog();
         }
-        EXPECT_EQ(written(), (QStringList {QStringLiteral("Travel.blog.html"), QStringLiteral("Travel.blog_files"),
-                                           QStringLiteral("Travel.blog_files/Rome.html"),
-                                           QStringLiteral("Travel.blog_files/Travel.blog_archive.html"),
-                                           QStringLiteral("Travel.blog_files/rss.xml")}));
+        EXPECT_EQ(written(),
+                  (QStringList {QStringLiteral("Travel.blog.html"), QStringLiteral("Travel.blog_files"),
+                                QStringLiteral("Travel.blog_files/Rome.html"),
+                                QStringLiteral("Travel.blog_files/Travel.blog_archive.html"),
+                                QStringLiteral("Travel.blog_files/rss.xml")}));
         QFile page(out + QStringLiteral("/Travel.blog_files/Rome.html"));
         ASSERT_TRUE(page.open(QIODevice::ReadOnly));
         EXPECT_TRUE(page.readAll().contains(QStringLiteral("Run %1").arg(run).toUtf8()));

@@ -105,8 +105,8 @@ TEST_F(OpenedAndPublished, theWindowAndTheDocumentReaderPublishTheSameFiles)
     BlogDocumentReader records;
     DocumentFileReading reading;
     ASSERT_EQ(readDocumentFile(document, TextEncoding(), records, reading), DocumentRead::Read);
-    const PublishOutcome outcome = publishSite(
-        siteOf(platform::fileName(document), blogFromDocument(records)), byReader, platform::movieSize);
+    const PublishOutcome outcome
+        = publishSite(siteOf(platform::fileName(document), blogFromDocument(records)), byReader, platform::movieSize);
     ASSERT_TRUE(outcome.complete()) << outcome.reason.toStdString();
 
     const QMap<QString, QByteArray> window = filesUnder(byWindow);

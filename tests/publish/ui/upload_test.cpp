@@ -194,7 +194,8 @@ TEST_F(Upload, aDomainThatMakesNoServerNameIsToldAndNothingIsSent)
     chooseMenu("FileUpload");
 
     ASSERT_EQ(dialogs.messages.size(), 1);
-    EXPECT_TRUE(dialogs.messages.first().contains(QStringLiteral("\u201cmy blog.test\u201d does not make a server name")))
+    EXPECT_TRUE(
+        dialogs.messages.first().contains(QStringLiteral("\u201cmy blog.test\u201d does not make a server name")))
         << dialogs.messages.first().toStdString();
     EXPECT_EQ(server.logins(), 0);
     EXPECT_TRUE(QDir(server.home()).isEmpty());

@@ -50,9 +50,18 @@ void mouse(QWidget *well, QEvent::Type type, QPoint at, Qt::MouseButtons held)
     QMouseEvent event(type, at, well->mapToGlobal(at), button, held, Qt::NoModifier);
     QApplication::sendEvent(well, &event);
 }
-void press(QWidget *well, QPoint at) { mouse(well, QEvent::MouseButtonPress, at, Qt::LeftButton); }
-void dragTo(QWidget *well, QPoint at) { mouse(well, QEvent::MouseMove, at, Qt::LeftButton); }
-void release(QWidget *well, QPoint at) { mouse(well, QEvent::MouseButtonRelease, at, Qt::NoButton); }
+void press(QWidget *well, QPoint at)
+{
+    mouse(well, QEvent::MouseButtonPress, at, Qt::LeftButton);
+}
+void dragTo(QWidget *well, QPoint at)
+{
+    mouse(well, QEvent::MouseMove, at, Qt::LeftButton);
+}
+void release(QWidget *well, QPoint at)
+{
+    mouse(well, QEvent::MouseButtonRelease, at, Qt::NoButton);
+}
 
 struct Trimmer : RunningApp {
     QTemporaryDir dir;
@@ -66,8 +75,8 @@ struct Trimmer : RunningApp {
         ASSERT_TRUE(dir.isValid());
         platform::setDialogs(&scripted);
         main = Main::instance();
-        main->Blog->addRow({QStringLiteral("First"), QStringLiteral("12/14/2026"), QString(), QString(),
-                            QString(), QString()});
+        main->Blog->addRow(
+            {QStringLiteral("First"), QStringLiteral("12/14/2026"), QString(), QString(), QString(), QString()});
         redBlock = writePicture(QStringLiteral("red.jpg"), solid(QSize(100, 60), Qt::red));
     }
     void TearDown() override
@@ -192,7 +201,8 @@ TEST_F(Trimmer, closingEndsTheTrimmerAndTheNextOpeningStartsFresh)
     } ways[] = {
         {"Close button", [](mediapal *t) { t->PushButton2->click(); }},
         {"Return", [](mediapal *t) { QTest::keyClick(t->PushButton3, Qt::Key_Return); }},
-        {"File > Close", [](mediapal *t) {
+        {"File > Close",
+         [](mediapal *t) {
              ASSERT_TRUE(activate(t));
              chooseMenu("FileClose");
          }},
