@@ -70,13 +70,13 @@ private:
 };
 
 // The rows that sum an entry up on the front page and the archive page, from its title cell on.
-void summaryRows(Out &out, const QStringList &row, const QString &date, int articleLength, const QString &page,
+void summaryRows(Out &out, const QStringList &row, const QString &date, const QString &excerpt, const QString &page,
                  const char *linkText, const char *separator)
 {
     out.line("<td class='titleType'>").line(htmlText(row.value(TitleCell)), "</td></tr>");
     if (!date.isEmpty())
         out.line("<tr><td class='dateType'>", date, "</td></tr>");
-    out.line("<tr><td>", excerpt(row.value(BodyCell), articleLength), "</td></tr>");
+    out.line("<tr><td>", excerpt, "</td></tr>");
     out.line("<tr><td class='subtopicType'>");
     out.line("<a href='", page, "'>", linkText, "</a>");
     out.line("</td></tr>").line(separator);
@@ -116,6 +116,17 @@ SitePages::SitePages(const SiteBlog &site, MediaCopier *copier, MovieSizer movie
 QStringList SitePages::filesFolderPageNames() const
 {
     return m_entryNames + QStringList {m_archiveName, QStringLiteral("rss.xml")};
+}
+
+const QString &SitePages::entryExcerpt(qsizetype row)
+{
+    // The front page, the archive and the feed show the same excerpt: it is cut once a run.
+    if (m_excerpts.isEmpty()) {
+        m_excerpts.reserve(m_site.blog.rows.size());
+        for (const QStringList &entry : m_site.blog.rows)
+            m_excerpts.append(excerpt(entry.value(BodyCell), m_site.blog.articleLength));
+    }
+    return m_excerpts.at(row);
 }
 
 QString SitePages::placed(const QString &source)
@@ -242,7 +253,7 @@ void SitePages::frontPage(QByteArray &page)
             out.line("<td rowspan=4 width=160><img src='", folder, addressName(placed(picture), Blanks::Keep),
                      "'></td>");
         summaryRows(
-            out, row, m_longDates.at(r), blog.articleLength, folder + addressName(m_entryNames.at(r), Blanks::Keep),
+            out, row, m_longDates.at(r), entryExcerpt(r), folder + addressName(m_entryNames.at(r), Blanks::Keep),
             row.value(MovieCell).isEmpty() ? "Read more..." : "View movie...", "<tr><td colspan=2><hr></td></tr>");
         platform::backgroundTask();
     }
@@ -373,7 +384,7 @@ void SitePages::archivePage(QByteArray &page)
     for (qsizetype r = 0; r < blog.rows.size(); ++r) {
         const QStringList &row = blog.rows.at(r);
         out.line("<tr valign=top>");
-        summaryRows(out, row, m_longDates.at(r), blog.articleLength, addressName(m_entryNames.at(r), Blanks::Keep),
+        summaryRows(out, row, m_longDates.at(r), entryExcerpt(r), addressName(m_entryNames.at(r), Blanks::Keep),
                     "Read More...", "<tr><td><hr></td></tr>");
         platform::backgroundTask();
     }
@@ -438,7 +449,7 @@ void SitePages::feed(QByteArray &page)
             out << "&lt;img src=\"" << xmlText(attributeText(source))
                 << "\" style=\"float:left; padding-right:10px; padding-bottom:10px;\"&gt;&lt;/a&gt;";
         }
-        out << xmlText(excerpt(row.value(BodyCell), blog.articleLength));
+        out << xmlText(entryExcerpt(r));
         // Without a picture the anchor holds the excerpt, and ends with it.
         out.line(pictured ? "" : "&lt;/a&gt;", "</description>");
         out.line("</item>");
