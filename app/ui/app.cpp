@@ -5,7 +5,13 @@
 #include "blog/ui/menubar1.h"
 #include "app/ui/preferencespanel.h"
 #include "blog/ui/main.h"
+#include "blog/ui/upperlayers.h"
+#include "inspector/ui/inspection.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/menus.h"
+#include "platform/ui/window.h"
+#include "publish/ui/publishing.h"
+#include "trimmer/ui/mediapal.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -34,6 +40,30 @@ void App::Event_Open()
 {
     readPrefs();
     Main::instance()->applyStyles();
+}
+
+void App::Event_OpenDocument(const QString &file)
+{
+    // Files on this desktop carry no type code: a text file is known by its
+    // name and opened as a chosen one is. Any other file is a blog document
+    // only by its content, so it is read here, once, for the check and the
+    // opening. Either way pictures, movies and sound are refused on their first 4 KB.
+    if (FileTypes::typeNameOf(file) == QLatin1String("text/plain")) {
+        Main *main = Main::instance();
+        if (main->askToSave() != Main::SaveAnswer::Cancel)
+            main->openDocument(file);
+        return;
+    }
+    // A file handed over opens nothing unless it is a blog, and the user hears why.
+    QString why;
+    std::optional<Main::ReadDocument> document = Main::readDocument(file, &why, true);
+    if (!document) {
+        platform::dialogs().message(why);
+        return;
+    }
+    Main *main = Main::instance();
+    if (main->askToSave() != Main::SaveAnswer::Cancel)
+        main->openDocument(file, *document);
 }
 
 void App::Event_Activate()
@@ -84,14 +114,6 @@ bool App::EditPreferences_Action()
     return false;
 }
 
-void App::quitApplication()
-{
-    platform::setQuitting(true);
-    for (QWidget *window : QApplication::topLevelWidgets())
-        window->close();
-    QCoreApplication::quit();
-}
-
 void App::shutdown()
 {
     platform::setQuitting(true);
@@ -102,6 +124,7 @@ void App::shutdown()
     MenuBar1::destroyInstance();
     delete g_app;
     g_app = nullptr;
+    upperLayers() = {};
     platform::setQuitting(false);
 }
 
@@ -120,7 +143,9 @@ void InitFileTypes()
 
 void NewAppInstance()
 {
+    upperLayers() = {};
     g_app = new App;
+    connectUpperLayers();
     // The desktop has no menu bar of the application's own; the bar is made
     // here and shown by the windows that attach it.
     MenuBar1::instance();
@@ -130,8 +155,28 @@ void NewAppInstance()
         if (Main::isOpen())
             Main::openInstance()->Close();
         else
-            App::quitApplication();
+            platform::quitApplication();
     };
+}
+
+void connectUpperLayers()
+{
+    UpperLayers &layers = upperLayers();
+    layers.loadPalette = [](Main &main) {
+        // The first use opens the palette; an open one is filled where it stands.
+        Inspection::instance()->loadFrom(main);
+    };
+    layers.commitPalette = [] {
+        if (Inspection *palette = Inspection::openInstance())
+            palette->inspectorspeaks();
+    };
+    layers.showImageTrimmer = [](bool forEntryPicture) {
+        if (forEntryPicture)
+            mediapal::instance()->readyForEntryPicture();
+        mediapal::instance()->Show();
+    };
+    layers.publish = publishBlog;
+    layers.upload = uploadBlog;
 }
 
 void ApplicationAddMenuHandlers()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "blog/ui/upperlayers.h"
 #include "platform/textencoding.h"
 
 #include <QByteArray>
@@ -15,10 +16,11 @@ public:
     // The registered application object; null before NewAppInstance().
     static App *instance();
 
-    bool inspectorIsOpen = false;
+    // Held where the windows below the application read them (upperLayers).
+    bool &inspectorIsOpen = upperLayers().inspectorIsOpen;
     QString reservedLine;
-    TextEncoding openTextEncoding;
-    TextEncoding saveTextEncoding;
+    TextEncoding &openTextEncoding = upperLayers().openTextEncoding;
+    TextEncoding &saveTextEncoding = upperLayers().saveTextEncoding;
 
     // Application events.
     void Event_OpenDocument(const QString &file);
@@ -39,13 +41,14 @@ public:
 
     QTimer *dropTimer() const { return m_dropTimer; }
 
-    // Ends the run: closes every window without asking and quits the event loop.
-    static void quitApplication();
     // Releases the application object, the menu bar and every window (tests).
     static void shutdown();
 
 private:
     friend void NewAppInstance();
+    // Hands the main window's palette, trimmer, publish and upload commands to the
+    // layers that carry them out (NewAppInstance).
+    void connectUpperLayers();
     App();
     QPointer<QTimer> m_dropTimer;
 };
@@ -54,5 +57,8 @@ private:
 void Startup();
 void InitFileTypes();
 void NewAppInstance();
+// Hands the main window's palette, trimmer, publish and upload commands to the
+// layers that carry them out (NewAppInstance).
+void connectUpperLayers();
 void ApplicationAddMenuHandlers();
 void MakeDefaultView();

@@ -1,6 +1,5 @@
 #include "blog/ui/main.h"
 
-#include "app/ui/app.h"
 #include "blog/ui/menubar1.h"
 #include "platform/ui/resourcepicture.h"
 #include "blog/openedblog.h"
@@ -244,7 +243,7 @@ void Main::Event_EnableMenuItems()
 void Main::Event_Close()
 {
     // The main window lives for the whole run: closing it ends the program.
-    App::quitApplication();
+    platform::quitApplication();
 }
 
 bool Main::hasSelectedEntry() const

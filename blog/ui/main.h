@@ -235,16 +235,11 @@ public:
     void setToSave();
     void clearBlog();
 
-    // ---- publishing and upload ----
-    void publishBlog();
-    void previewBlog(const QString &frontPage);
-    void uploadBlog(const QString &frontPage);
-
-    // ---- the inspector palette ----
+    // ---- the inspector palette (publishing and upload: publish/ui/publishing.h) ----
+    // Loads the blog into the palette, opening it on first use.
     void speaktoinspector();
     // After the blog changed: an open palette loads it again; a closed one stays closed.
     void reloadOpenPalette();
-    void loadLinks();
 
 private:
     // The settings of a window before its Open event: a document's empty ones

@@ -1,11 +1,8 @@
-#include "platform/filetypes.h"
-#include "app/ui/app.h"
 #include "blog/ui/main.h"
 #include "blog/ui/savemsg.h"
-#include "inspector/ui/inspection.h"
+#include "blog/ui/upperlayers.h"
 #include "platform/files.h"
 #include "platform/ui/dialogs.h"
-#include "trimmer/ui/mediapal.h"
 
 #include <QFile>
 #include <QPointer>
@@ -13,27 +10,6 @@
 // Commands on the blog document as a whole, and the close check.
 
 namespace {
-
-bool inspectorIsOpen()
-{
-    return App::instance() && App::instance()->inspectorIsOpen;
-}
-
-void takeInspectorValues()
-{
-    if (Inspection *palette = Inspection::openInstance())
-        palette->inspectorspeaks();
-}
-
-void readyTrimmerForEntryPicture()
-{
-    mediapal::instance()->readyForEntryPicture();
-}
-
-void showImageTrimmer()
-{
-    mediapal::instance()->Show();
-}
 
 void openChosenDocument(Main &main)
 {
@@ -44,11 +20,12 @@ void openChosenDocument(Main &main)
 
 void publish(Main &main)
 {
+    const UpperLayers &layers = upperLayers();
     // A value typed into the palette belongs to the blog before it is saved and published.
-    if (inspectorIsOpen())
-        takeInspectorValues();
-    if (main.askToSave() != Main::SaveAnswer::Cancel)
-        main.publishBlog();
+    if (layers.inspectorIsOpen && layers.commitPalette)
+        layers.commitPalette();
+    if (main.askToSave() != Main::SaveAnswer::Cancel && layers.publish)
+        layers.publish(main);
 }
 
 void openInspector(Main &main)
@@ -60,28 +37,16 @@ void openInspector(Main &main)
 
 } // namespace
 
-void App::Event_OpenDocument(const QString &file)
+void Main::speaktoinspector()
 {
-    // Files on this desktop carry no type code: a text file is known by its
-    // name and opened as a chosen one is. Any other file is a blog document
-    // only by its content, so it is read here, once, for the check and the
-    // opening. Either way pictures, movies and sound are refused on their first 4 KB.
-    if (FileTypes::typeNameOf(file) == QLatin1String("text/plain")) {
-        Main *main = Main::instance();
-        if (main->askToSave() != Main::SaveAnswer::Cancel)
-            main->openDocument(file);
-        return;
-    }
-    // A file handed over opens nothing unless it is a blog, and the user hears why.
-    QString why;
-    std::optional<Main::ReadDocument> document = Main::readDocument(file, &why, true);
-    if (!document) {
-        platform::dialogs().message(why);
-        return;
-    }
-    Main *main = Main::instance();
-    if (main->askToSave() != Main::SaveAnswer::Cancel)
-        main->openDocument(file, *document);
+    if (const auto &load = upperLayers().loadPalette)
+        load(*this);
+}
+
+void Main::reloadOpenPalette()
+{
+    if (upperLayers().inspectorIsOpen)
+        speaktoinspector();
 }
 
 void Main::finishListEdit()
@@ -218,17 +183,16 @@ bool Main::ToolsInspector_Action()
 
 bool Main::ToolsGraphics_Action()
 {
-    if (hasSelectedEntry())
-        readyTrimmerForEntryPicture();
-    showImageTrimmer();
+    if (const auto &show = upperLayers().showImageTrimmer)
+        show(hasSelectedEntry());
     return false;
 }
 
 bool Main::FileUpload_Action()
 {
     const QString page = platform::dialogs().openFile(QStringLiteral("TEXT"));
-    if (platform::fileExists(page))
-        uploadBlog(page);
+    if (const auto &upload = upperLayers().upload; upload && platform::fileExists(page))
+        upload(*this, page);
     return false;
 }
 

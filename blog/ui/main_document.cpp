@@ -1,6 +1,6 @@
 #include "blog/ui/main.h"
 
-#include "app/ui/app.h"
+#include "blog/ui/upperlayers.h"
 #include "blog/document.h"
 #include "blog/openedblog.h"
 #include "platform/background.h"
@@ -15,12 +15,12 @@ namespace {
 
 TextEncoding saveEncoding()
 {
-    return App::instance() ? App::instance()->saveTextEncoding : TextEncoding();
+    return upperLayers().saveTextEncoding;
 }
 
 TextEncoding openEncoding()
 {
-    return App::instance() ? App::instance()->openTextEncoding : TextEncoding();
+    return upperLayers().openTextEncoding;
 }
 
 QString quoted(const QString &file)

@@ -1,6 +1,5 @@
 #include "blog/ui/main.h"
 
-#include "app/ui/app.h"
 #include "blog/mediatags.h"
 #include "platform/ui/resourcepicture.h"
 #include "blog/ui/entrydialog.h"

@@ -1,7 +1,7 @@
 #include "inspector/ui/inspection.h"
 
 #include "platform/ui/dialogparts.h"
-#include "app/ui/app.h"
+#include "blog/ui/upperlayers.h"
 #include "platform/ui/resourcepicture.h"
 #include "blog/ui/main.h"
 #include "inspector/palettevalues.h"
@@ -398,19 +398,19 @@ void Inspection::Event_Open()
     PagePanel1->setCurrentIndex(ServerPane);
     setPaletteHeight(paneHeight(ServerPane));
     setWindowTitle(paneTitle(ServerPane));
-    App::instance()->inspectorIsOpen = true;
+    upperLayers().inspectorIsOpen = true;
 }
 
 void Inspection::Event_Close()
 {
     // Closing commits nothing: what was typed and not committed is dropped with the palette.
-    App::instance()->inspectorIsOpen = false;
+    upperLayers().inspectorIsOpen = false;
 }
 
 bool Inspection::mayCommit() const
 {
     // Qt takes the focus from a field while the palette closes; that must not reach the blog.
-    return App::instance() && App::instance()->inspectorIsOpen && openInstance() == this;
+    return upperLayers().inspectorIsOpen && openInstance() == this;
 }
 
 // ---- tool strip ----
@@ -437,7 +437,7 @@ void Inspection::Canvas1_MouseUp(int x, int)
     if (PagePanel1->currentIndex() == StylePane)
         getTypeElement(selectElement->currentText());
     if (PagePanel1->currentIndex() == LinksPane)
-        Main::instance()->loadLinks();
+        loadLinks(*Main::instance());
     inspectorspeaks();
 }
 

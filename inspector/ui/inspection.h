@@ -218,6 +218,9 @@ public:
     void addLink_Action();
     void removeLink_Action();
     void updateTheLinks();
+    // Fills the links list from the blog's navigation links, and redraws the
+    // main window's navigation preview.
+    void loadLinks(Main &main);
 
     // ---- loading and committing ----
     // Fills the palette from the blog in the main window; writes nothing back.

@@ -1,6 +1,6 @@
 #include "inspector/ui/inspection.h"
 
-#include "app/ui/app.h"
+#include "blog/ui/upperlayers.h"
 #include "blog/ui/main.h"
 #include "blog/ui/removemsg.h"
 #include "blog/navigationlink.h"
@@ -36,25 +36,24 @@ bool refused(const QString &label, const QString &address)
 
 } // namespace
 
-void Main::loadLinks()
+void Inspection::loadLinks(Main &main)
 {
-    Inspection &palette = *Inspection::instance();
-    palette.theLinks->deleteAllRows();
-    if (hasLinks(linkString)) {
-        for (const QString &element : std::as_const(linkString)) {
+    theLinks->deleteAllRows();
+    if (hasLinks(main.linkString)) {
+        for (const QString &element : std::as_const(main.linkString)) {
             platform::backgroundTask();
             const NavigationLink link = splitLink(element);
-            palette.theLinks->addRow({link.label, link.address});
+            theLinks->addRow({link.label, link.address});
         }
     }
-    palette.theLinks_Change();
-    updateNavigation();
+    theLinks_Change();
+    main.updateNavigation();
 }
 
 void Inspection::updateTheLinks()
 {
     // Qt takes the focus from a field while the palette closes; that must not reach the blog.
-    if (s_refusing || !App::instance() || !App::instance()->inspectorIsOpen || openInstance() != this)
+    if (s_refusing || !upperLayers().inspectorIsOpen || openInstance() != this)
         return;
     const QString label = theLink->text();
     if (label.isEmpty() || refused(label, theURL->text()))
@@ -121,7 +120,7 @@ void Inspection::theLinks_Change()
 
 void Inspection::theLinks_Open()
 {
-    // Nothing to do: Main's loadLinks fills the list when the links pane shows.
+    // Nothing to do: loadLinks fills the list when the links pane shows.
 }
 
 bool Inspection::theLinks_DragReorderRows(int oldPosition, int newPosition)

@@ -1,6 +1,6 @@
 #include "inspector/ui/inspection.h"
 
-#include "app/ui/app.h"
+#include "blog/ui/upperlayers.h"
 #include "blog/elementstyle.h"
 #include "blog/ui/main.h"
 #include "platform/ui/controls.h"
@@ -211,7 +211,7 @@ bool Inspection::fontSize_KeyDown(const QString &key)
 void Inspection::fontSize_LostFocus()
 {
     // Qt takes the focus from the field while the palette closes; that must not reach the blog.
-    if (App::instance() && App::instance()->inspectorIsOpen && openInstance() == this)
+    if (upperLayers().inspectorIsOpen && openInstance() == this)
         commitFontSize(*this);
 }
 

@@ -75,7 +75,7 @@ void Inspection::loadFrom(Main &main)
     if (pane == StylePane)
         getTypeElement(selectElement->currentText());
     if (pane == LinksPane)
-        main.loadLinks();
+        loadLinks(main);
 
     blogmasthead = main.blogmasthead;
     TheMasthead->setText(palette::pictureName(main.blogmasthead));

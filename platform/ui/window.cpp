@@ -168,4 +168,12 @@ void setQuitting(bool quitting)
     g_quitting = quitting;
 }
 
+void quitApplication()
+{
+    setQuitting(true);
+    for (QWidget *window : QApplication::topLevelWidgets())
+        window->close();
+    QCoreApplication::quit();
+}
+
 } // namespace platform

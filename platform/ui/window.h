@@ -78,6 +78,8 @@ void forgetWindow(Window *window);
 // Set once the program has begun to quit: from then on no window is made.
 bool isQuitting();
 void setQuitting(bool quitting);
+// Ends the run: closes every window without asking and quits the event loop.
+void quitApplication();
 
 // One default instance per window class, found or made at each use.
 template <class QtBase, class W>

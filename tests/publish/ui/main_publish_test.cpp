@@ -4,6 +4,7 @@
 #include "inspector/ui/inspection.h"
 #include "publish/ui/domainmsg.h"
 #include "publish/ui/previewmsg.h"
+#include "publish/ui/publishing.h"
 #include "support/ui_support.h"
 
 #include <QApplication>
@@ -165,7 +166,7 @@ TEST_F(PublishRun, stopsQuietlyWithoutADocumentOrAFolder)
             = {QLatin1String(c.folder) == QLatin1String("gone") ? dir.filePath(QStringLiteral("gone")) : QString()};
         {
             ModalScript none({});
-            m->publishBlog();
+            publishBlog(*m);
         }
         EXPECT_EQ(dialogs.foldersAsked, c.foldersAsked);
         EXPECT_TRUE(dialogs.messages.isEmpty());
@@ -178,7 +179,7 @@ TEST_F(PublishRun, stopsQuietlyWithoutADocumentOrAFolder)
 TEST_F(PublishRun, refusesWhileTheExcerptWarningShows)
 {
     m->warningText->show();
-    m->publishBlog();
+    publishBlog(*m);
     EXPECT_EQ(dialogs.messages,
               QStringList {QStringLiteral("Nuvari cannot publish this blog.  Please set the "
                                           "character length for the main blog page entries.")});
@@ -213,7 +214,7 @@ TEST_F(PublishRun, asksForADomainAndKeepsOneThatIsTyped)
                                      press(c.button, c.typed)(dialog);
                                  }},
                                 {kPreviewMsg, press("CancelBtn")}});
-            m->publishBlog();
+            publishBlog(*m);
         }
         // The field shows the blog's domain, never what was typed at an earlier question.
         EXPECT_EQ(fieldAtShow, QString());
@@ -231,7 +232,7 @@ TEST_F(PublishRun, asksForADomainAndKeepsOneThatIsTyped)
     dialogs.folders = {out};
     {
         ModalScript script({{kPreviewMsg, press("okBtn")}});
-        m->publishBlog();
+        publishBlog(*m);
     }
     EXPECT_TRUE(hasFeed());
     EXPECT_EQ(dialogs.launched, QStringList {frontPage()});
@@ -246,7 +247,7 @@ TEST_F(PublishRun, writesTheSiteAndReplacesItTheSecondTime)
         m->Blog->setCell(0, 3, QStringLiteral("Run %1").arg(run));
         {
             ModalScript script({{kPreviewMsg, press("CancelBtn")}});
-            m->publishBlog();
+            publishBlog(*m);
         }
         EXPECT_EQ(written(),
                   (QStringList {QStringLiteral("Travel.blog.html"), QStringLiteral("Travel.blog_files"),
@@ -270,7 +271,7 @@ TEST_F(PublishRun, tellsAFolderOrPageThatCannotBeWrittenAndOffersNoPreview)
     dialogs.folders = {out};
     {
         ModalScript none({});
-        m->publishBlog();
+        publishBlog(*m);
     }
     ASSERT_EQ(dialogs.messages.size(), 1);
     EXPECT_TRUE(dialogs.messages.first().contains(out + QStringLiteral("/Travel.blog_files")));
@@ -283,7 +284,7 @@ TEST_F(PublishRun, tellsAFolderOrPageThatCannotBeWrittenAndOffersNoPreview)
     dialogs.folders = {out};
     {
         ModalScript none({});
-        m->publishBlog();
+        publishBlog(*m);
     }
     ASSERT_EQ(dialogs.messages.size(), 1);
     EXPECT_TRUE(dialogs.messages.first().contains(QStringLiteral("Rome.html")));
@@ -303,7 +304,7 @@ TEST_F(PublishRun, tellsPicturesThatCouldNotBeCopiedBeforeThePreview)
                                  messagesAtPreview = dialogs.messages;
                                  press("CancelBtn")(dialog);
                              }}});
-        m->publishBlog();
+        publishBlog(*m);
     }
     ASSERT_EQ(messagesAtPreview.size(), 1);
     EXPECT_TRUE(messagesAtPreview.first().contains(missing));
@@ -321,14 +322,14 @@ TEST_F(PublishRun, previewOpensTheFrontPageOnlyOnOk)
         dialogs.launched.clear();
         {
             ModalScript script({{kPreviewMsg, press(c.button)}});
-            m->previewBlog(frontPage());
+            previewBlog(frontPage());
         }
         EXPECT_EQ(dialogs.launched, c.launched ? QStringList {frontPage()} : QStringList {});
         EXPECT_TRUE(PreviewMsg::isOpen()); // hidden and kept for the next offer
     }
     for (const QString &page : {QString(), dir.filePath(QStringLiteral("gone.html"))}) {
         ModalScript none({});
-        m->previewBlog(page);
+        previewBlog(page);
     }
     EXPECT_TRUE(dialogs.launched.isEmpty());
     EXPECT_TRUE(dialogs.messages.isEmpty());
@@ -337,7 +338,7 @@ TEST_F(PublishRun, previewOpensTheFrontPageOnlyOnOk)
     dialogs.browserOpens = false;
     {
         ModalScript script({{kPreviewMsg, press("okBtn")}});
-        m->previewBlog(frontPage());
+        previewBlog(frontPage());
     }
     ASSERT_EQ(dialogs.messages.size(), 1);
     EXPECT_TRUE(dialogs.messages.first().contains(QStringLiteral("Travel.blog.html")));
@@ -350,7 +351,7 @@ TEST_F(PublishRun, aDomainTypedInTheQuestionShowsInAnOpenPalette)
     dialogs.folders = {out};
     {
         ModalScript script({{kDomainMsg, press("okBtn", "example.com")}, {kPreviewMsg, press("CancelBtn")}});
-        m->publishBlog();
+        publishBlog(*m);
     }
     ASSERT_NE(Inspection::openInstance(), nullptr);
     EXPECT_EQ(Inspection::openInstance()->TheDomainpath->text(), QStringLiteral("example.com"));

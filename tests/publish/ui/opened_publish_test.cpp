@@ -6,6 +6,7 @@
 #include "platform/ui/dialogs.h"
 #include "publish/pages.h"
 #include "publish/site.h"
+#include "publish/ui/publishing.h"
 #include "support/ui_support.h"
 
 #include <QDirIterator>
@@ -99,7 +100,7 @@ TEST_F(OpenedAndPublished, theWindowAndTheDocumentReaderPublishTheSameFiles)
     ASSERT_EQ(main->selectedBlog, QStringLiteral("Week.blog"));
     dialogs.folder = byWindow;
     whenModal([](QWidget *offer) { offer->findChild<QPushButton *>(QStringLiteral("CancelBtn"))->click(); });
-    main->publishBlog();
+    publishBlog(*main);
     EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'\n').toStdString();
 
     BlogDocumentReader records;

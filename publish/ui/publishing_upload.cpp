@@ -1,3 +1,5 @@
+#include "publish/ui/publishing.h"
+
 #include "blog/ui/main.h"
 
 #include "platform/files.h"
@@ -7,14 +9,10 @@
 
 #include <QStringList>
 
-// Sends the chosen page, then the folder publishing wrote beside it, to the
-// blog's FTP server over one login, and shows each step in ProgressWindow. The
-// window stays with the last outcome until the user closes it; a failure is
-// also told in a message that names the item and the reason.
-void Main::uploadBlog(const QString &frontPage)
+void uploadBlog(Main &main, const QString &frontPage)
 {
     QString noServer;
-    const QString url = ftpUploadUrl(domainpath, &noServer);
+    const QString url = ftpUploadUrl(main.domainpath, &noServer);
     if (url.isEmpty()) {
         platform::dialogs().message(noServer);
         return;
@@ -30,7 +28,7 @@ void Main::uploadBlog(const QString &frontPage)
     progress()->StaticText2->setText(pageName);
     progress()->Show();
 
-    UploadSession session({domainuser, domainpass});
+    UploadSession session({main.domainuser, main.domainpass});
     const QString sent = QStringLiteral("true");
     QStringList failures;
     auto tell = [&](const QString &name, bool ok, const QString &reason) {

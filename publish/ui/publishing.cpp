@@ -1,3 +1,5 @@
+#include "publish/ui/publishing.h"
+
 #include "blog/ui/main.h"
 
 #include "platform/moviesize.h"
@@ -9,8 +11,6 @@
 
 #include <QFileInfo>
 #include <QPointer>
-
-// Publishing the blog as a site, the preview offer and the upload.
 
 namespace {
 
@@ -58,11 +58,11 @@ QString mediaNotCopied(const QString &filesFolder, const QList<MediaProblem> &pr
 
 } // namespace
 
-void Main::publishBlog()
+void publishBlog(Main &main)
 {
-    if (openedBlog.isEmpty())
+    if (main.openedBlog.isEmpty())
         return;
-    if (!warningText->isHidden()) {
+    if (!main.warningText->isHidden()) {
         platform::dialogs().message(QStringLiteral(
             "Nuvari cannot publish this blog.  Please set the character length for the main blog page entries."));
         return;
@@ -70,13 +70,13 @@ void Main::publishBlog()
     const QString folder = platform::dialogs().selectFolder(QString());
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         return;
-    if (domainpath.isEmpty())
-        askForDomain(*this);
+    if (main.domainpath.isEmpty())
+        askForDomain(main);
 
-    const PublishOutcome outcome = publishSite(siteOfWindow(*this), folder, platform::movieSize);
+    const PublishOutcome outcome = publishSite(siteOfWindow(main), folder, platform::movieSize);
     if (!outcome.frontPage.isEmpty())
-        publishedBlog = outcome.frontPage;
-    const QString filesFolder = selectedBlog + QStringLiteral("_files");
+        main.publishedBlog = outcome.frontPage;
+    const QString filesFolder = main.selectedBlog + QStringLiteral("_files");
     if (!outcome.complete()) {
         QString text = QStringLiteral("Publishing stopped: \u201C%1\u201D could not be written.\n\n%2")
                            .arg(outcome.failedFile, outcome.reason);
@@ -87,10 +87,10 @@ void Main::publishBlog()
     }
     if (!outcome.mediaProblems.isEmpty())
         platform::dialogs().message(mediaNotCopied(filesFolder, outcome.mediaProblems));
-    previewBlog(publishedBlog);
+    previewBlog(main.publishedBlog);
 }
 
-void Main::previewBlog(const QString &frontPage)
+void previewBlog(const QString &frontPage)
 {
     if (frontPage.isEmpty() || !QFileInfo::exists(frontPage))
         return;

@@ -1,0 +1,7 @@
+#include "blog/ui/upperlayers.h"
+
+UpperLayers &upperLayers()
+{
+    static UpperLayers layers;
+    return layers;
+}
