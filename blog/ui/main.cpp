@@ -44,58 +44,36 @@ void Main::CreateControls()
 void Main::CreateControls0()
 {
     using namespace platform;
+    using namespace dialogparts;
     AnchorArea *area = m_content;
-    using dialogparts::named;
-    auto label = [&](const char *name, const QString &text, const QFont &font, const QColor &color) {
-        auto *l = new QLabel(text);
-        named(l, name);
-        // Titles, dates and names are shown as typed, never read as markup.
-        l->setTextFormat(Qt::PlainText);
-        l->setFont(font);
-        setTextColor(l, color);
-        l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        return l;
-    };
-    auto canvas = [&](const char *name, const Picture &picture) {
-        auto *c = new Canvas;
-        named(c, name);
-        c->setBackdrop(picture);
-        return c;
-    };
 
-    Blog = new ListBox({QStringLiteral("Entry"), QStringLiteral("Date"), QStringLiteral("Image"),
-                        QStringLiteral("Text"), QStringLiteral("Masthead"), QStringLiteral("Movie")},
-                       2);
-    named(Blog, "Blog");
+    Blog = named(new ListBox({QStringLiteral("Entry"), QStringLiteral("Date"), QStringLiteral("Image"),
+                              QStringLiteral("Text"), QStringLiteral("Masthead"), QStringLiteral("Movie")},
+                             2),
+                 "Blog");
     Blog->setFocusPolicy(Qt::StrongFocus);
     area->place(Blog, {66, 0, 654, 114}, LockLeft | LockTop | LockRight);
 
-    BlogEntry = new QTextEdit;
-    named(BlogEntry, "BlogEntry");
+    BlogEntry = named(new QTextEdit, "BlogEntry", designFont(QStringLiteral("Times New Roman"), 16));
     BlogEntry->setAcceptRichText(false);
     BlogEntry->setTabChangesFocus(true);
-    BlogEntry->setFont(designFont(QStringLiteral("Times New Roman"), 16));
     BlogEntry->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     BlogEntry->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setBodyEditable(false);
     area->place(BlogEntry, {178, 419, 518, 241}, LockLeft | LockTop | LockRight | LockBottom);
 
-    AddEntry = new QPushButton(QStringLiteral("+"));
-    named(AddEntry, "AddEntry");
-    AddEntry->setFont(systemFont(12));
+    AddEntry = button("AddEntry", QStringLiteral("+"), systemFont(12));
     AddEntry->setFocusPolicy(Qt::NoFocus);
     area->place(AddEntry, {66, 126, 20, 20});
 
-    RemoveEntry = new QPushButton(QStringLiteral("-"));
-    named(RemoveEntry, "RemoveEntry");
-    RemoveEntry->setFont(systemFont(12));
+    RemoveEntry = button("RemoveEntry", QStringLiteral("-"), systemFont(12));
     RemoveEntry->setFocusPolicy(Qt::NoFocus);
     area->place(RemoveEntry, {102, 126, 20, 20});
 
-    Headline = label("Headline", {}, designFont(QStringLiteral("Helvetica"), 24), QColor(255, 0, 0));
+    Headline = colored(label("Headline", {}, designFont(QStringLiteral("Helvetica"), 24)), QColor(255, 0, 0));
     area->place(Headline, {178, 341, 522, 27}, LockLeft | LockTop | LockRight);
 
-    EntryDate = label("EntryDate", {}, designFont(QStringLiteral("Helvetica"), 24), QColor(126, 126, 126));
+    EntryDate = colored(label("EntryDate", {}, designFont(QStringLiteral("Helvetica"), 24)), QColor(126, 126, 126));
     area->place(EntryDate, {178, 380, 522, 27}, LockLeft | LockTop | LockRight);
 
     Canvas3 = canvas("Canvas3", ResourcePicture::littleimagewell());
@@ -120,57 +98,48 @@ void Main::CreateControls0()
     inspectorBtn = canvas("inspectorBtn", ResourcePicture::inspector());
     area->place(inspectorBtn, {20, 60, 34, 34});
 
-    PublishBtn = new QPushButton(QStringLiteral("Publish"));
-    named(PublishBtn, "PublishBtn");
-    PublishBtn->setFont(systemFont());
-    PublishBtn->setAutoDefault(false);
+    PublishBtn = button("PublishBtn", QStringLiteral("Publish"), systemFont());
     area->place(PublishBtn, {620, 126, 80, 20});
 
-    mastheadtext
-        = label("mastheadtext", QStringLiteral("mastheadtext"), designFont(QStringLiteral("Helvetica"), 36), kGrey);
+    mastheadtext = colored(
+        label("mastheadtext", QStringLiteral("mastheadtext"), designFont(QStringLiteral("Helvetica"), 36)), kGrey);
     area->place(mastheadtext, {20, 584, 146, 52}, LockLeft | LockBottom);
 
-    smalltext = label("smalltext", QStringLiteral("smalltext"), designFont(QStringLiteral("Helvetica"), 13), kGrey);
+    smalltext
+        = colored(label("smalltext", QStringLiteral("smalltext"), designFont(QStringLiteral("Helvetica"), 13)), kGrey);
     area->place(smalltext, {20, 626, 100, 20}, LockLeft | LockBottom);
 
-    linktext = label("linktext", QStringLiteral("untitled"), designFont(QStringLiteral("Helvetica"), 16, true), kGrey);
+    linktext = colored(label("linktext", QStringLiteral("untitled"), designFont(QStringLiteral("Helvetica"), 16, true)),
+                       kGrey);
     area->place(linktext, {20, 170, 680, 19});
 
-    Separator1 = new QFrame;
-    named(Separator1, "Separator1");
-    Separator1->setFrameShape(QFrame::HLine);
-    Separator1->setFrameShadow(QFrame::Sunken);
+    Separator1 = separator("Separator1");
     area->place(Separator1, {0, 154, 720, 4});
 
-    PodcastBtn = new CheckBox(QStringLiteral("Movie"));
-    named(PodcastBtn, "PodcastBtn");
-    PodcastBtn->setFont(systemFont());
+    PodcastBtn = named(new CheckBox(QStringLiteral("Movie")), "PodcastBtn", systemFont());
     PodcastBtn->setEnabled(false);
     area->place(PodcastBtn, {29, 508, 80, 20});
 
-    moviename = label("moviename", {}, smallSystemFont(), Qt::black);
+    moviename = colored(label("moviename", {}, smallSystemFont()), Qt::black);
     area->place(moviename, {29, 551, 128, 18});
 
-    CheckBox1 = new QCheckBox(QStringLiteral("show controller"));
-    named(CheckBox1, "CheckBox1");
-    CheckBox1->setFont(smallSystemFont());
+    CheckBox1 = named(new QCheckBox(QStringLiteral("show controller")), "CheckBox1", smallSystemFont());
     CheckBox1->hide();
     area->place(CheckBox1, {29, 529, 120, 20});
 
-    useSidebar = new CheckBox(QStringLiteral("Use Sidebar"));
-    named(useSidebar, "useSidebar");
-    useSidebar->setFont(systemFont());
+    useSidebar = named(new CheckBox(QStringLiteral("Use Sidebar")), "useSidebar", systemFont());
     area->place(useSidebar, {29, 486, 100, 20});
 
-    warningText
-        = label("warningText",
-                QStringLiteral("Warning:  Lower the number of characters for the entries on the main blog page. "),
-                smallSystemFont(), QColor(255, 0, 8));
+    warningText = colored(
+        label("warningText",
+              QStringLiteral("Warning:  Lower the number of characters for the entries on the main blog page. "),
+              smallSystemFont()),
+        QColor(255, 0, 8));
     warningText->hide();
     area->place(warningText, {141, 126, 467, 20});
 
-    sidebartext
-        = label("sidebartext", QStringLiteral("sidebartext"), designFont(QStringLiteral("Helvetica"), 13), kGrey);
+    sidebartext = colored(
+        label("sidebartext", QStringLiteral("sidebartext"), designFont(QStringLiteral("Helvetica"), 13)), kGrey);
     area->place(sidebartext, {20, 645, 100, 20}, LockLeft | LockBottom);
 
     // Event handlers, bound by control and event name.

@@ -97,53 +97,22 @@ void Inspection::CreateControls()
 
 namespace {
 
-// The palette's controls are drawn in the small system font.
-template <class C>
-C *named(C *control, const char *name)
+// The palette's controls are drawn in the small system font, its headings in the bold of it.
+QFont headingFont()
 {
-    return dialogparts::named(control, name, platform::smallSystemFont());
+    QFont font = platform::smallSystemFont();
+    font.setBold(true);
+    return font;
 }
+constexpr Qt::Alignment kRightAligned = Qt::AlignRight | Qt::AlignVCenter;
 
-QLabel *makeLabel(const char *name, const QString &text, bool bold = false, bool right = false)
+// The front page's two numbers, right-aligned and holding a first blog's values.
+platform::TextField *number(const char *name, const QString &text)
 {
-    auto *l = named(new QLabel(text), name);
-    l->setTextFormat(Qt::PlainText);
-    QFont font = l->font();
-    font.setBold(bold);
-    l->setFont(font);
-    l->setAlignment((right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
-    return l;
-}
-
-platform::TextField *makeField(const char *name, const QString &text = {}, bool right = false)
-{
-    auto *f = named(new platform::TextField, name);
+    platform::TextField *f = dialogparts::field(name, platform::smallSystemFont());
     f->setText(text);
-    f->setAlignment((right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    f->setAlignment(kRightAligned);
     return f;
-}
-
-QFrame *makeSeparator(const char *name)
-{
-    auto *s = named(new QFrame, name);
-    s->setFrameShape(QFrame::HLine);
-    s->setFrameShadow(QFrame::Sunken);
-    return s;
-}
-
-QComboBox *makePopup(const char *name, const QStringList &items)
-{
-    auto *p = named(new QComboBox, name);
-    p->addItems(items);
-    p->setCurrentIndex(0);
-    return p;
-}
-
-QPushButton *makeButton(const char *name, const QString &caption)
-{
-    auto *b = named(new QPushButton(caption), name);
-    b->setAutoDefault(false);
-    return b;
 }
 
 } // namespace
@@ -157,22 +126,20 @@ void Inspection::putOnPage(int page, QWidget *control, QRect designed)
 // The strip, the page panel and the server, entry and front-page panes.
 void Inspection::CreateControls0()
 {
-    using platform::Canvas;
-    auto strip = [&](const char *name, QWidget *parent, QRect designed, const platform::Picture &picture) {
-        auto *c = new Canvas(parent);
-        c->setObjectName(QString::fromLatin1(name));
-        c->setBackdrop(picture);
+    using namespace dialogparts;
+    // The strip and its highlights are pictures only: they take no focus and no drops.
+    auto strip = [](const char *name, const platform::Picture &picture) {
+        platform::Canvas *c = canvas(name, picture);
         c->setFocusPolicy(Qt::NoFocus);
         c->setAcceptDrops(false);
-        c->setGeometry(designed);
         return c;
     };
 
-    Canvas1 = strip("Canvas1", nullptr, {0, 0, 230, 27}, ResourcePicture::inspectortools());
+    Canvas1 = strip("Canvas1", ResourcePicture::inspectortools());
     m_content->place(Canvas1, {0, 0, 230, 27});
     // The highlights only show which button is chosen: the strip takes their clicks.
     auto highlight = [&](const char *name, int left, const platform::Picture &picture, bool shown) {
-        Canvas *c = strip(name, Canvas1, {left, 0, 44, 26}, picture);
+        platform::Canvas *c = placed(Canvas1, strip(name, picture), {left, 0, 44, 26});
         c->setAttribute(Qt::WA_TransparentForMouseEvents);
         c->setVisible(shown);
         return c;
@@ -183,8 +150,7 @@ void Inspection::CreateControls0()
     Canvas6 = highlight("Canvas6", 139, ResourcePicture::textHilited(), false);
     Canvas7 = highlight("Canvas7", 185, ResourcePicture::linkHilited(), false);
 
-    Line1 = new QFrame;
-    Line1->setObjectName(QStringLiteral("Line1"));
+    Line1 = named(new QFrame, "Line1");
     Line1->setFrameShape(QFrame::NoFrame);
     Line1->setAutoFillBackground(true);
     QPalette linePalette = Line1->palette();
@@ -192,8 +158,7 @@ void Inspection::CreateControls0()
     Line1->setPalette(linePalette);
     m_content->place(Line1, {0, 28, 230, 1});
 
-    PagePanel1 = new QStackedWidget;
-    PagePanel1->setObjectName(QStringLiteral("PagePanel1"));
+    PagePanel1 = named(new QStackedWidget, "PagePanel1");
     QWidget *pages[5];
     for (QWidget *&page : pages) {
         page = new QWidget;
@@ -205,105 +170,112 @@ void Inspection::CreateControls0()
     Canvas1->raise();
 
     auto put = [this](int page, QWidget *control, QRect designed) { putOnPage(page, control, designed); };
+    const QFont plain = platform::smallSystemFont();
+    const QFont bold = headingFont();
 
     // Page 0: server.
-    put(0, StaticText1 = makeLabel("StaticText1", QStringLiteral("Domain Path to Blog"), true), {20, 38, 180, 18});
-    put(0, TheDomainpath = makeField("TheDomainpath"), {20, 61, 190, 20});
-    put(0, StaticText2 = makeLabel("StaticText2", QStringLiteral("User Name"), true), {20, 98, 100, 18});
-    put(0, TheUsername = makeField("TheUsername"), {20, 121, 190, 20});
-    put(0, StaticText3 = makeLabel("StaticText3", QStringLiteral("User Password"), true), {20, 158, 100, 18});
-    put(0, ThePassword = makeField("ThePassword"), {20, 181, 190, 20});
+    put(0, StaticText1 = label("StaticText1", QStringLiteral("Domain Path to Blog"), bold), {20, 38, 180, 18});
+    put(0, TheDomainpath = field("TheDomainpath", plain), {20, 61, 190, 20});
+    put(0, StaticText2 = label("StaticText2", QStringLiteral("User Name"), bold), {20, 98, 100, 18});
+    put(0, TheUsername = field("TheUsername", plain), {20, 121, 190, 20});
+    put(0, StaticText3 = label("StaticText3", QStringLiteral("User Password"), bold), {20, 158, 100, 18});
+    put(0, ThePassword = field("ThePassword", plain), {20, 181, 190, 20});
     ThePassword->setEchoMode(QLineEdit::Password);
 
     // Page 1: the selected entry.
-    put(1, StaticText4 = makeLabel("StaticText4", QStringLiteral("Entry Name"), true), {20, 38, 100, 18});
-    put(1, EntryName = makeField("EntryName"), {20, 61, 190, 20});
-    put(1, StaticText16 = makeLabel("StaticText16", QStringLiteral("Entry Date:")), {20, 93, 60, 18});
-    put(1, EntryDate = makeField("EntryDate"), {92, 92, 118, 19});
-    put(1, StaticText17 = makeLabel("StaticText17", QStringLiteral("Entry image:")), {20, 139, 100, 18});
-    put(1, EntryImage = makeField("EntryImage"), {20, 164, 190, 20});
-    put(1, Separator3 = makeSeparator("Separator3"), {20, 123, 190, 4});
-    put(1, PushButton2 = makeButton("PushButton2", QStringLiteral("Choose image...")), {60, 191, 110, 18});
-    put(1, StaticText18 = makeLabel("StaticText18", QStringLiteral("Masthead image:")), {20, 221, 100, 18});
-    put(1, EntryMasthead = makeField("EntryMasthead"), {20, 246, 190, 20});
-    put(1, PushButton3 = makeButton("PushButton3", QStringLiteral("Choose image...")), {60, 273, 110, 18});
+    put(1, StaticText4 = label("StaticText4", QStringLiteral("Entry Name"), bold), {20, 38, 100, 18});
+    put(1, EntryName = field("EntryName", plain), {20, 61, 190, 20});
+    put(1, StaticText16 = label("StaticText16", QStringLiteral("Entry Date:"), plain), {20, 93, 60, 18});
+    put(1, EntryDate = field("EntryDate", plain), {92, 92, 118, 19});
+    put(1, StaticText17 = label("StaticText17", QStringLiteral("Entry image:"), plain), {20, 139, 100, 18});
+    put(1, EntryImage = field("EntryImage", plain), {20, 164, 190, 20});
+    put(1, Separator3 = separator("Separator3"), {20, 123, 190, 4});
+    put(1, PushButton2 = button("PushButton2", QStringLiteral("Choose image..."), plain), {60, 191, 110, 18});
+    put(1, StaticText18 = label("StaticText18", QStringLiteral("Masthead image:"), plain), {20, 221, 100, 18});
+    put(1, EntryMasthead = field("EntryMasthead", plain), {20, 246, 190, 20});
+    put(1, PushButton3 = button("PushButton3", QStringLiteral("Choose image..."), plain), {60, 273, 110, 18});
 
     // Page 2: the front page.
-    put(2, StaticText6 = makeLabel("StaticText6", QStringLiteral("Main Blog Page"), true), {20, 38, 100, 18});
-    put(2, StaticText7 = makeLabel("StaticText7", QStringLiteral("No. of articles to show:")), {20, 168, 127, 18});
-    put(2, ArticleCount = makeField("ArticleCount", QStringLiteral("5"), true), {152, 167, 40, 20});
-    put(2, StaticText8 = makeLabel("StaticText8", QStringLiteral("Time Zone:"), false, true), {20, 232, 122, 18});
-    put(2, ArticleLength = makeField("ArticleLength", QStringLiteral("65"), true), {152, 202, 40, 20});
-    put(2, TheMasthead = makeField("TheMasthead"), {20, 88, 190, 20});
-    put(2, StaticText15 = makeLabel("StaticText15", QStringLiteral("Masthead image:")), {20, 63, 127, 18});
-    put(2, PushButton1 = makeButton("PushButton1", QStringLiteral("Choose image...")), {60, 120, 110, 18});
-    put(2, Separator2 = makeSeparator("Separator2"), {20, 150, 190, 4});
-    put(2, bgColor = named(new ColorSwatch, "bgColor"), {137, 303, 20, 20});
+    put(2, StaticText6 = label("StaticText6", QStringLiteral("Main Blog Page"), bold), {20, 38, 100, 18});
+    put(2, StaticText7 = label("StaticText7", QStringLiteral("No. of articles to show:"), plain), {20, 168, 127, 18});
+    put(2, ArticleCount = number("ArticleCount", QStringLiteral("5")), {152, 167, 40, 20});
+    put(2, StaticText8 = label("StaticText8", QStringLiteral("Time Zone:"), plain, kRightAligned), {20, 232, 122, 18});
+    put(2, ArticleLength = number("ArticleLength", QStringLiteral("65")), {152, 202, 40, 20});
+    put(2, TheMasthead = field("TheMasthead", plain), {20, 88, 190, 20});
+    put(2, StaticText15 = label("StaticText15", QStringLiteral("Masthead image:"), plain), {20, 63, 127, 18});
+    put(2, PushButton1 = button("PushButton1", QStringLiteral("Choose image..."), plain), {60, 120, 110, 18});
+    put(2, Separator2 = separator("Separator2"), {20, 150, 190, 4});
+    put(2, bgColor = named(new ColorSwatch, "bgColor", plain), {137, 303, 20, 20});
     bgColor->setEnabled(false);
-    put(2, StaticText5 = makeLabel("StaticText5", QStringLiteral("Blog Background"), true), {20, 278, 100, 18});
-    put(2, bgColorOn = named(new QCheckBox(QStringLiteral("Color")), "bgColorOn"), {73, 304, 52, 18});
-    put(2, Separator4 = makeSeparator("Separator4"), {20, 262, 190, 4});
-    put(2, UpDownArrows1 = named(new platform::UpDownArrows, "UpDownArrows1"), {197, 166, 13, 23});
-    put(2, UpDownArrows2 = named(new platform::UpDownArrows, "UpDownArrows2"), {197, 201, 13, 23});
-    put(2, TimeZonePopup = makePopup("TimeZonePopup", palette::timeZones()), {152, 232, 58, 18});
-    put(2, StaticText23 = makeLabel("StaticText23", QStringLiteral("Excerpt Length (chars):")), {20, 203, 127, 18});
+    put(2, StaticText5 = label("StaticText5", QStringLiteral("Blog Background"), bold), {20, 278, 100, 18});
+    put(2, bgColorOn = named(new QCheckBox(QStringLiteral("Color")), "bgColorOn", plain), {73, 304, 52, 18});
+    put(2, Separator4 = separator("Separator4"), {20, 262, 190, 4});
+    put(2, UpDownArrows1 = named(new platform::UpDownArrows, "UpDownArrows1", plain), {197, 166, 13, 23});
+    put(2, UpDownArrows2 = named(new platform::UpDownArrows, "UpDownArrows2", plain), {197, 201, 13, 23});
+    put(2, TimeZonePopup = popup("TimeZonePopup", palette::timeZones(), plain), {152, 232, 58, 18});
+    put(2, StaticText23 = label("StaticText23", QStringLiteral("Excerpt Length (chars):"), plain), {20, 203, 127, 18});
 }
 
 // The style and links panes, the handlers' bindings and the controls' open events.
 void Inspection::CreateControls1()
 {
+    using namespace dialogparts;
     auto put = [this](int page, QWidget *control, QRect designed) { putOnPage(page, control, designed); };
+    const QFont plain = platform::smallSystemFont();
+    const QFont bold = headingFont();
 
     // Page 3: the style of one page element.
-    put(3, StaticText9 = makeLabel("StaticText9", QStringLiteral("Color & Alignment"), true), {20, 107, 110, 18});
-    put(3, fontColor = named(new ColorSwatch, "fontColor"), {59, 132, 20, 20});
+    put(3, StaticText9 = label("StaticText9", QStringLiteral("Color & Alignment"), bold), {20, 107, 110, 18});
+    put(3, fontColor = named(new ColorSwatch, "fontColor", plain), {59, 132, 20, 20});
     put(3,
         fontAlignment
-        = makePopup("fontAlignment", {QStringLiteral("left"), QStringLiteral("center"), QStringLiteral("right")}),
+        = popup("fontAlignment", {QStringLiteral("left"), QStringLiteral("center"), QStringLiteral("right")}, plain),
         {91, 133, 80, 20});
-    put(3, fontBgColorOn = named(new QCheckBox(QStringLiteral("Background Fill")), "fontBgColorOn"),
+    put(3, fontBgColorOn = named(new QCheckBox(QStringLiteral("Background Fill")), "fontBgColorOn", plain),
         {48, 165, 110, 20});
-    put(3, Separator1 = makeSeparator("Separator1"), {20, 197, 190, 4});
-    put(3, StaticText10 = makeLabel("StaticText10", QStringLiteral("Typography"), true), {20, 213, 110, 18});
-    put(3, StaticText11 = makeLabel("StaticText11", QStringLiteral("Font:")), {52, 238, 30, 18});
+    put(3, Separator1 = separator("Separator1"), {20, 197, 190, 4});
+    put(3, StaticText10 = label("StaticText10", QStringLiteral("Typography"), bold), {20, 213, 110, 18});
+    put(3, StaticText11 = label("StaticText11", QStringLiteral("Font:"), plain), {52, 238, 30, 18});
     put(3,
-        fontFamily = makePopup("fontFamily",
-                               {QStringLiteral("sans-serif"), QStringLiteral("serif"), QStringLiteral("cursive"),
-                                QStringLiteral("fantasy"), QStringLiteral("monospace")}),
+        fontFamily = popup("fontFamily",
+                           {QStringLiteral("sans-serif"), QStringLiteral("serif"), QStringLiteral("cursive"),
+                            QStringLiteral("fantasy"), QStringLiteral("monospace")},
+                           plain),
         {89, 238, 95, 20});
-    put(3, StaticText19 = makeLabel("StaticText19", QStringLiteral("Element Style"), true), {20, 38, 110, 18});
-    put(3, StaticText20 = makeLabel("StaticText20", QStringLiteral("Element:")), {40, 61, 46, 18});
+    put(3, StaticText19 = label("StaticText19", QStringLiteral("Element Style"), bold), {20, 38, 110, 18});
+    put(3, StaticText20 = label("StaticText20", QStringLiteral("Element:"), plain), {40, 61, 46, 18});
     put(3,
-        selectElement = makePopup("selectElement",
-                                  {QStringLiteral("masthead"), QStringLiteral("body"), QStringLiteral("title"),
-                                   QStringLiteral("date"), QStringLiteral("small"), QStringLiteral("link"),
-                                   QStringLiteral("sidebar")}),
+        selectElement
+        = popup("selectElement",
+                {QStringLiteral("masthead"), QStringLiteral("body"), QStringLiteral("title"), QStringLiteral("date"),
+                 QStringLiteral("small"), QStringLiteral("link"), QStringLiteral("sidebar")},
+                plain),
         {98, 61, 93, 18});
-    put(3, Separator5 = makeSeparator("Separator5"), {20, 91, 190, 4});
-    put(3, StaticText21 = makeLabel("StaticText21", QStringLiteral("Style:")), {52, 263, 30, 18});
+    put(3, Separator5 = separator("Separator5"), {20, 91, 190, 4});
+    put(3, StaticText21 = label("StaticText21", QStringLiteral("Style:"), plain), {52, 263, 30, 18});
     put(3,
         fontStyle
-        = makePopup("fontStyle", {QStringLiteral("normal"), QStringLiteral("bold"), QStringLiteral("italic")}),
+        = popup("fontStyle", {QStringLiteral("normal"), QStringLiteral("bold"), QStringLiteral("italic")}, plain),
         {89, 263, 95, 20});
-    put(3, StaticText12 = makeLabel("StaticText12", QStringLiteral("Size:")), {52, 290, 30, 18});
-    put(3, fontSize = makeField("fontSize"), {89, 289, 32, 20});
-    put(3, fontBgColor = named(new ColorSwatch, "fontBgColor"), {162, 165, 20, 20});
+    put(3, StaticText12 = label("StaticText12", QStringLiteral("Size:"), plain), {52, 290, 30, 18});
+    put(3, fontSize = field("fontSize", plain), {89, 289, 32, 20});
+    put(3, fontBgColor = named(new ColorSwatch, "fontBgColor", plain), {162, 165, 20, 20});
     fontBgColor->setEnabled(false);
-    put(3, fontSizeArrows = named(new platform::UpDownArrows, "fontSizeArrows"), {128, 288, 13, 23});
+    put(3, fontSizeArrows = named(new platform::UpDownArrows, "fontSizeArrows", plain), {128, 288, 13, 23});
 
     // Page 4: the navigation links.
-    put(4, StaticText13 = makeLabel("StaticText13", QStringLiteral("Masthead Links"), true), {20, 38, 110, 18});
-    put(4, StaticText22 = makeLabel("StaticText22", QStringLiteral("Name:"), false, true), {20, 69, 34, 18});
-    put(4, theLink = makeField("theLink"), {60, 68, 149, 19});
-    put(4, StaticText14 = makeLabel("StaticText14", QStringLiteral("URL:"), false, true), {20, 100, 34, 18});
-    put(4, theURL = makeField("theURL"), {61, 99, 149, 19});
-    theLinks = named(new platform::ListBox({QStringLiteral("Name"), QStringLiteral("URL")}, 1), "theLinks");
+    put(4, StaticText13 = label("StaticText13", QStringLiteral("Masthead Links"), bold), {20, 38, 110, 18});
+    put(4, StaticText22 = label("StaticText22", QStringLiteral("Name:"), plain, kRightAligned), {20, 69, 34, 18});
+    put(4, theLink = field("theLink", plain), {60, 68, 149, 19});
+    put(4, StaticText14 = label("StaticText14", QStringLiteral("URL:"), plain, kRightAligned), {20, 100, 34, 18});
+    put(4, theURL = field("theURL", plain), {61, 99, 149, 19});
+    theLinks = named(new platform::ListBox({QStringLiteral("Name"), QStringLiteral("URL")}, 1), "theLinks", plain);
     theLinks->setHeaderHidden(true);
     theLinks->setRowsDraggable(true);
     theLinks->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     put(4, theLinks, {20, 130, 189, 100});
-    put(4, addLink = makeButton("addLink", QStringLiteral("+")), {20, 242, 24, 20});
-    put(4, removeLink = makeButton("removeLink", QStringLiteral("-")), {56, 242, 24, 20});
+    put(4, addLink = button("addLink", QStringLiteral("+"), plain), {20, 242, 24, 20});
+    put(4, removeLink = button("removeLink", QStringLiteral("-"), plain), {56, 242, 24, 20});
     removeLink->setEnabled(false);
 
     // Event handlers, bound by control and event name.

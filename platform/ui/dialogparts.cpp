@@ -1,9 +1,51 @@
 #include "platform/ui/dialogparts.h"
 
 #include "platform/ui/resourcepicture.h"
-#include "platform/ui/textfield.h"
 
 namespace dialogparts {
+
+QLabel *label(const char *name, const QString &text, const QFont &font, Qt::Alignment alignment)
+{
+    auto *l = named(new QLabel(text), name, font);
+    l->setTextFormat(Qt::PlainText);
+    l->setAlignment(alignment);
+    return l;
+}
+
+platform::TextField *field(const char *name, const QFont &font)
+{
+    return named(new platform::TextField, name, font);
+}
+
+QPushButton *button(const char *name, const QString &caption, const QFont &font)
+{
+    auto *b = named(new QPushButton(caption), name, font);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QComboBox *popup(const char *name, const QStringList &items, const QFont &font)
+{
+    auto *p = named(new QComboBox, name, font);
+    p->addItems(items);
+    p->setCurrentIndex(0);
+    return p;
+}
+
+platform::Canvas *canvas(const char *name, const platform::Picture &picture)
+{
+    auto *c = named(new platform::Canvas, name);
+    c->setBackdrop(picture);
+    return c;
+}
+
+QFrame *separator(const char *name)
+{
+    auto *s = named(new QFrame, name);
+    s->setFrameShape(QFrame::HLine);
+    s->setFrameShadow(QFrame::Sunken);
+    return s;
+}
 
 void frame(QWidget *dialog, QSize size, const QString &title)
 {
@@ -15,35 +57,22 @@ void frame(QWidget *dialog, QSize size, const QString &title)
 
 platform::Canvas *icon(QWidget *dialog)
 {
-    auto *canvas = placed(dialog, new platform::Canvas(dialog), "Canvas1", {20, 14, 64, 64});
-    canvas->setBackdrop(ResourcePicture::blogicon64());
-    return canvas;
+    return placed(dialog, canvas("Canvas1", ResourcePicture::blogicon64()), {20, 14, 64, 64});
 }
 
 QLabel *label(QWidget *dialog, const char *name, const QString &text, QRect place, const QFont &font)
 {
-    auto *l = placed(dialog, new QLabel(text, dialog), name, place);
-    // Callers put titles and names into these labels: shown as typed, never as markup.
-    l->setTextFormat(Qt::PlainText);
-    l->setFont(font);
-    l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    platform::setTextColor(l, Qt::black);
-    return l;
+    return placed(dialog, colored(label(name, text, font), Qt::black), place);
 }
 
 QLineEdit *field(QWidget *dialog, const char *name, QRect place)
 {
-    auto *f = placed(dialog, new platform::TextField(dialog), name, place);
-    f->setFont(platform::systemFont());
-    return f;
+    return placed(dialog, field(name, platform::systemFont()), place);
 }
 
 QPushButton *button(QWidget *dialog, const char *name, const QString &caption, QRect place)
 {
-    auto *b = placed(dialog, new QPushButton(caption, dialog), name, place);
-    b->setFont(platform::systemFont());
-    b->setAutoDefault(false);
-    return b;
+    return placed(dialog, button(name, caption, platform::systemFont()), place);
 }
 
 void onClick(QPushButton *button, const char *handler, std::function<void()> action)

@@ -2,22 +2,29 @@
 
 #include "platform/ui/controls.h"
 #include "platform/ui/smalldialog.h"
+#include "platform/ui/textfield.h"
 
 #include <QCloseEvent>
+#include <QColor>
+#include <QComboBox>
 #include <QFont>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
-// The pieces the program's small windows are built from, laid out to a design
-// of fixed pixel positions: the frame, the icon, labels, fields and buttons at
-// their designed places. Controls are made in
-// the order of the calls, which is also their tab order.
+// The pieces the program's windows are built from, laid out to a design of
+// fixed pixel positions: named controls in their designed fonts and colours,
+// and for the small windows the frame, the icon, labels, fields and buttons at
+// their designed places. Controls are made in the order of the calls, which is
+// also their tab order; a control made here without a window is given one
+// where it is placed.
 namespace dialogparts {
 
 // Gives a control its name from the design (tests and handlers find it by it).
@@ -36,18 +43,47 @@ Control *named(Control *control, const char *name, const QFont &font)
     return control;
 }
 
-// Names a control and puts it into the window at its designed place; a control
-// made without a parent is given the window.
+// Draws a control's text in a colour of its own rather than the palette's.
 template <class Control>
-Control *placed(QWidget *window, Control *control, const char *name, QRect place)
+Control *colored(Control *control, const QColor &color)
 {
-    if (control->parentWidget() != window)
-        control->setParent(window);
-    named(control, name);
-    control->setGeometry(place);
+    platform::setTextColor(control, color);
     return control;
 }
 
+// Puts a control into the window at its designed place; a control made
+// without a parent is given the window.
+template <class Control>
+Control *placed(QWidget *window, Control *control, QRect place)
+{
+    if (control->parentWidget() != window)
+        control->setParent(window);
+    control->setGeometry(place);
+    return control;
+}
+// Names a control and puts it into the window at its designed place.
+template <class Control>
+Control *placed(QWidget *window, Control *control, const char *name, QRect place)
+{
+    return placed(window, named(control, name), place);
+}
+
+// Controls made without a window, each named and in its font.
+// A label: titles and names are shown as typed, never as markup.
+QLabel *label(const char *name, const QString &text, const QFont &font,
+              Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter);
+platform::TextField *field(const char *name, const QFont &font);
+// A button that Return does not press unless it is made the default one.
+QPushButton *button(const char *name, const QString &caption, const QFont &font);
+// A popup menu showing the first of its items.
+QComboBox *popup(const char *name, const QStringList &items, const QFont &font);
+// A canvas showing a picture (none for nullptr).
+platform::Canvas *canvas(const char *name, const platform::Picture &picture);
+// A sunken horizontal line between groups of controls.
+QFrame *separator(const char *name);
+
+// A small window's frame and its pieces at their designed places: black
+// labels, fields and buttons in the system font.
 void frame(QWidget *dialog, QSize size, const QString &title);
 // The program's icon, "Canvas1", at the top left.
 platform::Canvas *icon(QWidget *dialog);

@@ -101,74 +101,52 @@ void mediapal::CreateControls()
 
 void mediapal::CreateControls0()
 {
+    using namespace dialogparts;
     using platform::bind;
-    using platform::Canvas;
     platform::AnchorArea *area = m_content;
-    using dialogparts::named;
-    auto canvas = [&](const char *name, const platform::Picture &backdrop, QRect place) {
-        auto *c = named(new Canvas, name);
-        c->setBackdrop(backdrop);
-        area->place(c, place);
-        return c;
-    };
-    auto button = [&](const char *name, const QString &caption, QRect place) {
-        auto *b = named(new QPushButton(caption), name);
-        b->setFont(platform::systemFont(12));
-        b->setAutoDefault(false);
-        area->place(b, place);
-        return b;
-    };
-    auto label = [&](const char *name, const QString &text, const QFont &font, QRect place) {
-        auto *l = named(new QLabel(text), name);
-        l->setTextFormat(Qt::PlainText);
-        l->setFont(font);
-        l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        platform::setTextColor(l, Qt::black);
-        area->place(l, place);
-        return l;
-    };
-    auto radio = [&](const char *name, const QString &caption, QRect place) {
-        auto *r = named(new QRadioButton(caption), name);
-        r->setFont(platform::systemFont(12));
-        area->place(r, place);
-        return r;
-    };
+    const QFont captions = platform::systemFont(12);
 
-    Canvas4 = canvas("Canvas4", ResourcePicture::bigimagewell(), {-1, 97, 720, 130});
+    area->place(Canvas4 = canvas("Canvas4", ResourcePicture::bigimagewell()), {-1, 97, 720, 130});
     // The wells lie above their frames: placed later, drawn later.
-    Canvas1 = canvas("Canvas1", nullptr, {3, 102, 710, 120});
+    area->place(Canvas1 = canvas("Canvas1", nullptr), {3, 102, 710, 120});
     Canvas1->Paint = [this](QPainter &g) { Canvas1_Paint(g); };
     Canvas1->DropObject = [this](const QString &file) { Canvas1_DropObject(file); };
     Canvas1->MouseDown = [this](int x, int y) { return Canvas1_MouseDown(x, y); };
     Canvas1->MouseDrag = [this](int x, int y) { Canvas1_MouseDrag(x, y); };
     Canvas1->MouseUp = [this](int x, int y) { Canvas1_MouseUp(x, y); };
 
-    PushButton3 = button("PushButton3", QStringLiteral("Open..."), {250, 317, 69, 20});
+    area->place(PushButton3 = button("PushButton3", QStringLiteral("Open..."), captions), {250, 317, 69, 20});
     bind(PushButton3, &QPushButton::clicked, "PushButton3_Action", [this](bool) { PushButton3_Action(); });
-    PushButton2 = button("PushButton2", QStringLiteral("Close"), {559, 349, 69, 20});
+    area->place(PushButton2 = button("PushButton2", QStringLiteral("Close"), captions), {559, 349, 69, 20});
     PushButton2->setDefault(true);
     bind(PushButton2, &QPushButton::clicked, "PushButton2_Action", [this](bool) { PushButton2_Action(); });
-    PushButton1 = button("PushButton1", QStringLiteral("Export..."), {559, 317, 69, 20});
+    area->place(PushButton1 = button("PushButton1", QStringLiteral("Export..."), captions), {559, 317, 69, 20});
     bind(PushButton1, &QPushButton::clicked, "PushButton1_Action", [this](bool) { PushButton1_Action(); });
 
+    // The texts stand at the top of their places, the second one in two lines.
+    const Qt::Alignment top = Qt::AlignLeft | Qt::AlignTop;
     StaticText1 = label("StaticText1", QStringLiteral("Crop and export images for mastheads and blog entries."),
-                        platform::systemFont(), {96, 18, 508, 20});
-    Canvas3 = canvas("Canvas3", ResourcePicture::blogicon64(), {20, 14, 64, 64});
+                        platform::systemFont(), top);
+    area->place(colored(StaticText1, Qt::black), {96, 18, 508, 20});
+    area->place(Canvas3 = canvas("Canvas3", ResourcePicture::blogicon64()), {20, 14, 64, 64});
     StaticText2 = label("StaticText2",
                         QStringLiteral("Drop images for mastheads and blog entries to the wells.  To crop large "
                                        "images, drag the image to scroll to a desired position.  Click Export... "
                                        "to save the cropped images and transfer them to the blog page."),
-                        platform::smallSystemFont(), {96, 50, 604, 35});
+                        platform::smallSystemFont(), top);
     StaticText2->setWordWrap(true);
+    area->place(colored(StaticText2, Qt::black), {96, 50, 604, 35});
 
-    RadioButton1 = radio("RadioButton1", QStringLiteral("Masthead"), {250, 241, 95, 20});
+    area->place(RadioButton1 = named(new QRadioButton(QStringLiteral("Masthead")), "RadioButton1", captions),
+                {250, 241, 95, 20});
     RadioButton1->setChecked(true);
-    RadioButton2 = radio("RadioButton2", QStringLiteral("Entry Image"), {250, 273, 95, 20});
+    area->place(RadioButton2 = named(new QRadioButton(QStringLiteral("Entry Image")), "RadioButton2", captions),
+                {250, 273, 95, 20});
     RadioButton2->setEnabled(false);
 
-    Canvas5 = canvas("Canvas5", ResourcePicture::littleimagewell(), {92, 233, 146, 147});
+    area->place(Canvas5 = canvas("Canvas5", ResourcePicture::littleimagewell()), {92, 233, 146, 147});
     Canvas5->setEnabled(false);
-    Canvas2 = canvas("Canvas2", nullptr, {101, 242, 128, 128});
+    area->place(Canvas2 = canvas("Canvas2", nullptr), {101, 242, 128, 128});
     Canvas2->setEnabled(false);
     Canvas2->Paint = [this](QPainter &g) { Canvas2_Paint(g); };
     Canvas2->DropObject = [this](const QString &file) { Canvas2_DropObject(file); };

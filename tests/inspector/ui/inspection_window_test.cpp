@@ -209,3 +209,24 @@ TEST_F(Palette, closingWithAnUncommittedFieldCommitsNothing)
     EXPECT_EQ(main->domainpath, QStringLiteral("example.org"));
     EXPECT_FALSE(main->dataHasChanged);
 }
+
+TEST_F(Palette, tabTakesEachPanesControlsInTheDesignedOrder)
+{
+    Inspection *palette = openPalette();
+    const char *const designed[] = {
+        "TheDomainpath TheUsername ThePassword",
+        "EntryName EntryDate EntryImage PushButton2 EntryMasthead PushButton3",
+        "ArticleCount ArticleLength TheMasthead PushButton1 bgColorOn TimeZonePopup",
+        "fontAlignment fontBgColorOn fontFamily selectElement fontStyle fontSize",
+        "theLink theURL theLinks addLink removeLink",
+    };
+    for (int page = 0; page < 5; ++page) {
+        QWidget *pane = palette->PagePanel1->widget(page);
+        QStringList order;
+        for (QWidget *w = palette->nextInFocusChain(); w != palette; w = w->nextInFocusChain()) {
+            if (pane->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus))
+                order << w->objectName();
+        }
+        EXPECT_EQ(order.join(QLatin1Char(' ')).toStdString(), designed[page]) << "page " << page;
+    }
+}
