@@ -24,22 +24,14 @@ void AboutBox::CreateControls()
 
 void AboutBox::CreateControls0()
 {
-    auto label = [&](const char *name, const QString &text, int size, QRect designed) {
-        auto *l = new QLabel(text);
-        dialogparts::placed(this, l, name, designed);
-        l->setFont(platform::systemFont(size));
-        platform::setTextColor(l, Qt::black);
-        return l;
-    };
+    using namespace dialogparts;
+    Canvas1 = placed(this, canvas("Canvas1", ResourcePicture::blogicon64()), {110, 24, 64, 64});
 
-    Canvas1 = new platform::Canvas;
-    dialogparts::placed(this, Canvas1, "Canvas1", {110, 24, 64, 64});
-    Canvas1->setBackdrop(ResourcePicture::blogicon64());
-
-    StaticText1 = label("StaticText1", QStringLiteral("Nuvari"), 15, {73, 112, 138, 20});
+    StaticText1 = label(this, "StaticText1", QStringLiteral("Nuvari"), {73, 112, 138, 20}, platform::systemFont(15));
     StaticText1->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
 
-    StaticText2 = label("StaticText2", QStringLiteral("Version 1.2"), 11, {78, 132, 128, 40});
+    StaticText2
+        = label(this, "StaticText2", QStringLiteral("Version 1.2"), {78, 132, 128, 40}, platform::systemFont(11));
     StaticText2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     StaticText2->setWordWrap(true);
 

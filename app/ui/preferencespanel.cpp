@@ -50,42 +50,28 @@ void PreferencesPanel::CreateControls()
 
 void PreferencesPanel::CreateControls0()
 {
-    auto label = [&](const char *name, const QString &text, QRect designed) {
-        auto *l = new QLabel(text);
-        dialogparts::placed(this, l, name, designed);
-        l->setFont(platform::systemFont(13));
-        l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        platform::setTextColor(l, Qt::black);
-        return l;
-    };
-    auto popup = [&](const char *name, QRect designed) {
-        auto *p = new QComboBox;
-        dialogparts::placed(this, p, name, designed);
-        p->setFont(platform::systemFont(13));
-        for (const EncodingItem &item : kItems)
-            p->addItem(QString::fromUtf8(item.text));
-        p->setCurrentIndex(0);
-        return p;
+    using namespace dialogparts;
+    QStringList items;
+    for (const EncodingItem &item : kItems)
+        items << QString::fromUtf8(item.text);
+    auto popupAt = [&](const char *name, QRect designed) {
+        return placed(this, popup(name, items, platform::systemFont(13)), designed);
     };
 
-    okBtn1 = new QPushButton(QStringLiteral("OK"));
-    dialogparts::placed(this, okBtn1, "okBtn1", {211, 118, 69, 20});
-    okBtn1->setFont(platform::systemFont());
+    okBtn1 = button(this, "okBtn1", QStringLiteral("OK"), {211, 118, 69, 20});
     setDefaultButton(okBtn1);
-
-    cancelBtn1 = new QPushButton(QStringLiteral("Cancel"));
-    dialogparts::placed(this, cancelBtn1, "cancelBtn1", {130, 118, 69, 20});
-    cancelBtn1->setFont(platform::systemFont());
+    cancelBtn1 = button(this, "cancelBtn1", QStringLiteral("Cancel"), {130, 118, 69, 20});
     setCancelButton(cancelBtn1);
 
-    StaticText1 = label("StaticText1", QStringLiteral("Text Encoding:"), {20, 14, 100, 20});
-    PopupMenu1 = popup("PopupMenu1", {72, 46, 208, 20});
-    StaticText2 = label("StaticText2", QStringLiteral("Open:"), {20, 46, 40, 20});
-    PopupMenu2 = popup("PopupMenu2", {72, 78, 208, 20});
-    StaticText3 = label("StaticText3", QStringLiteral("Save:"), {20, 78, 40, 20});
+    StaticText1
+        = label(this, "StaticText1", QStringLiteral("Text Encoding:"), {20, 14, 100, 20}, platform::systemFont(13));
+    PopupMenu1 = popupAt("PopupMenu1", {72, 46, 208, 20});
+    StaticText2 = label(this, "StaticText2", QStringLiteral("Open:"), {20, 46, 40, 20}, platform::systemFont(13));
+    PopupMenu2 = popupAt("PopupMenu2", {72, 78, 208, 20});
+    StaticText3 = label(this, "StaticText3", QStringLiteral("Save:"), {20, 78, 40, 20}, platform::systemFont(13));
 
-    platform::bind(okBtn1, &QPushButton::clicked, "okBtn1_Action", [this](bool) { okBtn1_Action(); });
-    platform::bind(cancelBtn1, &QPushButton::clicked, "cancelBtn1_Action", [this](bool) { cancelBtn1_Action(); });
+    onClick(okBtn1, "okBtn1_Action", [this] { okBtn1_Action(); });
+    onClick(cancelBtn1, "cancelBtn1_Action", [this] { cancelBtn1_Action(); });
 }
 
 void PreferencesPanel::Event_Open()

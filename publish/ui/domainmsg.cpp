@@ -27,11 +27,7 @@ void DomainMsg::CreateControls0()
         = label(this, "StaticText5", QStringLiteral("Blog Preferences"), {96, 20, 336, 20}, platform::systemFont());
     CancelBtn = button(this, "CancelBtn", QStringLiteral("Cancel"), {154, 172, 80, 20});
     Canvas1 = icon(this);
-    Separator1 = new QFrame(this);
-    Separator1->setObjectName(QStringLiteral("Separator1"));
-    Separator1->setFrameShape(QFrame::HLine);
-    Separator1->setFrameShadow(QFrame::Sunken);
-    Separator1->setGeometry(20, 124, 440, 4);
+    Separator1 = placed(this, separator("Separator1"), {20, 124, 440, 4});
     StaticText1 = label(this, "StaticText1", QStringLiteral("The domain location will be used to find the RSS feed."),
                         {96, 52, 336, 20}, platform::smallSystemFont());
     StaticText2 = label(this, "StaticText2", QStringLiteral("Location:"), {58, 91, 57, 20}, platform::systemFont(12));
