@@ -355,22 +355,20 @@ public:
     const Element &at(qsizetype i) const { return m_stack.at(i); }
     qsizetype size() const { return m_stack.size(); }
 
-    // The text followed by the end tags of the open elements, innermost
-    // first, in one string made at its full size.
-    QString withEndTags(QStringView text) const
+    // The end tags of the open elements, innermost first, in one string made at its full size.
+    QString endTags() const
     {
-        qsizetype size = text.size();
+        qsizetype size = 0;
         for (const Element &e : m_stack)
             size += e.name.size() + 3;
-        QString out;
-        out.reserve(size);
-        out += text;
+        QString tags;
+        tags.reserve(size);
         for (qsizetype i = m_stack.size() - 1; i >= 0; --i) {
-            out += u"</";
-            out += m_stack.at(i).name;
-            out += u'>';
+            tags += u"</";
+            tags += m_stack.at(i).name;
+            tags += u'>';
         }
-        return out;
+        return tags;
     }
 
 private:
@@ -496,8 +494,7 @@ public:
 
     // Where the excerpt must end so that nothing is split, at most the whole text.
     qsizetype run();
-    QString withEndTags(QStringView text) const { return m_open.withEndTags(text); }
-    bool leavesOpen() const { return !m_open.isEmpty(); }
+    QString endTags() const { return m_open.isEmpty() ? QString() : m_open.endTags(); }
 
 private:
     enum class State {
@@ -1231,7 +1228,7 @@ bool Reader::endTag()
 
 } // namespace
 
-QString excerpt(const QString &body, int length)
+ExcerptCut excerptCut(const QString &body, int length)
 {
     if (length <= 0)
         return {};
@@ -1256,5 +1253,19 @@ QString excerpt(const QString &body, int length)
         if (amp > 0 && body.at(amp - 1) == u'&' && (next == u';' || isReferenceChar(next)))
             cut = amp - 1;
     }
-    return reader.leavesOpen() ? reader.withEndTags(QStringView(body).first(cut)) : body.left(cut);
+    return {cut, reader.endTags()};
+}
+
+QString excerpt(const QString &body, int length)
+{
+    if (length <= 0)
+        return {};
+    const ExcerptCut cut = excerptCut(body, length);
+    if (cut.endTags.isEmpty())
+        return body.left(cut.size);
+    QString text;
+    text.reserve(cut.size + cut.endTags.size());
+    text += QStringView(body).first(cut.size);
+    text += cut.endTags;
+    return text;
 }
