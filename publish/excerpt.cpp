@@ -1232,7 +1232,8 @@ ExcerptCut excerptCut(const QString &body, int length)
 {
     if (length <= 0)
         return {};
-    // Where the first `length` characters end: a pair of surrogates is one.
+    // Where the first `length` characters end: a pair of surrogates is one,
+    // so without a high surrogate among them they are as many UTF-16 units.
     qsizetype end = std::min<qsizetype>(length, body.size());
     if (hasHighSurrogate(QStringView(body).first(end))) {
         end = 0;
