@@ -1,4 +1,5 @@
 #include "publish/excerpt.h"
+#include "sampleblog.h"
 
 #include <benchmark/benchmark.h>
 
@@ -37,6 +38,31 @@ void BM_FloorReadAndCopy(benchmark::State &state)
     state.SetComplexityN(n);
 }
 BENCHMARK(BM_FloorReadAndCopy)->RangeMultiplier(4)->Range(2500, 40000)->Complexity()->Unit(benchmark::kMillisecond);
+
+// The excerpt a publish cuts from each entry of the sample blog, at a few
+// lengths, beside the floor of copying the same characters.
+void BM_ExcerptOfEntry(benchmark::State &state)
+{
+    const QString body = sampleBody();
+    const int length = int(state.range(0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(excerpt(body, length));
+}
+BENCHMARK(BM_ExcerptOfEntry)->Arg(65)->Arg(300)->Arg(1000);
+
+void BM_FloorCopyOfEntry(benchmark::State &state)
+{
+    const QString body = sampleBody();
+    const int length = int(state.range(0));
+    for (auto _ : state) {
+        qsizetype tags = 0;
+        for (const QChar c : QStringView(body).left(length))
+            tags += c == u'<';
+        QString copy = body.left(length - tags % 2);
+        benchmark::DoNotOptimize(copy);
+    }
+}
+BENCHMARK(BM_FloorCopyOfEntry)->Arg(65)->Arg(300)->Arg(1000);
 
 } // namespace
 

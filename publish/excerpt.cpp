@@ -4,8 +4,10 @@
 #include <QList>
 #include <QSet>
 #include <QStringView>
+#include <QVarLengthArray>
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 namespace {
@@ -108,37 +110,35 @@ bool leavesForeignContent(const QString &name)
     return names.contains(name);
 }
 
-bool isTableStructure(QStringView name)
+bool isTableStructure(const QString &name)
 {
     static const QSet<QString> names
         = nameSet({u"caption", u"col", u"colgroup", u"tbody", u"td", u"tfoot", u"th", u"thead", u"tr"});
-    return names.contains(name.toString());
+    return names.contains(name);
 }
 
 // Element names every parser in use knows. Some take an end tag of any
 // other name for the end tag of any element of a name they do not know.
-bool isKnownElement(const QString &name)
-{
-    static const QSet<QString> names = nameSet(
-        {u"a",        u"abbr",       u"acronym",  u"address",   u"applet", u"area",     u"article",  u"aside",
-         u"audio",    u"b",          u"base",     u"basefont",  u"bdi",    u"bdo",      u"bgsound",  u"big",
-         u"blink",    u"blockquote", u"body",     u"br",        u"button", u"canvas",   u"caption",  u"center",
-         u"cite",     u"code",       u"col",      u"colgroup",  u"data",   u"datalist", u"dd",       u"del",
-         u"details",  u"dfn",        u"dir",      u"div",       u"dl",     u"dt",       u"em",       u"embed",
-         u"fieldset", u"figcaption", u"figure",   u"font",      u"footer", u"form",     u"frame",    u"frameset",
-         u"h1",       u"h2",         u"h3",       u"h4",        u"h5",     u"h6",       u"head",     u"header",
-         u"hgroup",   u"hr",         u"html",     u"i",         u"iframe", u"img",      u"input",    u"ins",
-         u"kbd",      u"keygen",     u"label",    u"legend",    u"li",     u"link",     u"listing",  u"main",
-         u"map",      u"mark",       u"marquee",  u"math",      u"menu",   u"meta",     u"meter",    u"nav",
-         u"nobr",     u"noembed",    u"noframes", u"noscript",  u"object", u"ol",       u"optgroup", u"option",
-         u"output",   u"p",          u"param",    u"plaintext", u"pre",    u"progress", u"q",        u"rb",
-         u"rp",       u"rt",         u"rtc",      u"ruby",      u"s",      u"samp",     u"script",   u"section",
-         u"select",   u"small",      u"source",   u"span",      u"strike", u"strong",   u"style",    u"sub",
-         u"summary",  u"sup",        u"svg",      u"table",     u"tbody",  u"td",       u"template", u"textarea",
-         u"tfoot",    u"th",         u"thead",    u"time",      u"title",  u"tr",       u"track",    u"tt",
-         u"u",        u"ul",         u"var",      u"video",     u"wbr",    u"xmp"});
-    return names.contains(name);
-}
+// Each has a number, by which the open elements find the nearest of a name.
+constexpr const char16_t *kKnownNames[]
+    = {u"a",        u"abbr",       u"acronym",  u"address",   u"applet", u"area",     u"article",  u"aside",
+       u"audio",    u"b",          u"base",     u"basefont",  u"bdi",    u"bdo",      u"bgsound",  u"big",
+       u"blink",    u"blockquote", u"body",     u"br",        u"button", u"canvas",   u"caption",  u"center",
+       u"cite",     u"code",       u"col",      u"colgroup",  u"data",   u"datalist", u"dd",       u"del",
+       u"details",  u"dfn",        u"dir",      u"div",       u"dl",     u"dt",       u"em",       u"embed",
+       u"fieldset", u"figcaption", u"figure",   u"font",      u"footer", u"form",     u"frame",    u"frameset",
+       u"h1",       u"h2",         u"h3",       u"h4",        u"h5",     u"h6",       u"head",     u"header",
+       u"hgroup",   u"hr",         u"html",     u"i",         u"iframe", u"img",      u"input",    u"ins",
+       u"kbd",      u"keygen",     u"label",    u"legend",    u"li",     u"link",     u"listing",  u"main",
+       u"map",      u"mark",       u"marquee",  u"math",      u"menu",   u"meta",     u"meter",    u"nav",
+       u"nobr",     u"noembed",    u"noframes", u"noscript",  u"object", u"ol",       u"optgroup", u"option",
+       u"output",   u"p",          u"param",    u"plaintext", u"pre",    u"progress", u"q",        u"rb",
+       u"rp",       u"rt",         u"rtc",      u"ruby",      u"s",      u"samp",     u"script",   u"section",
+       u"select",   u"small",      u"source",   u"span",      u"strike", u"strong",   u"style",    u"sub",
+       u"summary",  u"sup",        u"svg",      u"table",     u"tbody",  u"td",       u"template", u"textarea",
+       u"tfoot",    u"th",         u"thead",    u"time",      u"title",  u"tr",       u"track",    u"tt",
+       u"u",        u"ul",         u"var",      u"video",     u"wbr",    u"xmp"};
+constexpr int kKnownNameCount = int(std::size(kKnownNames));
 
 enum class TextKind { RawText, Rcdata, Script };
 
@@ -157,20 +157,102 @@ bool isTextElement(const QString &name, TextKind *kind)
     return true;
 }
 
-enum class Space { Html, Svg, MathMl };
+constexpr int knownNumber(std::u16string_view name)
+{
+    for (int i = 0; i < kKnownNameCount; ++i) {
+        if (name == kKnownNames[i])
+            return i;
+    }
+    return -1;
+}
 
-struct Element {
-    QString name; // as the parser names it: ASCII letters in lower case
-    Space space;
+// A known name the reader looks for, numbered as the program is built.
+struct Known {
+    consteval Known(const char16_t *name)
+        : number(knownNumber(name))
+    {
+        if (number < 0)
+            throw "not a known element name";
+    }
+    int number;
 };
 
-bool isHtmlIntegrationPoint(const Element &e, const QString &encoding)
+// What a name makes of a tag, found once for each tag.
+enum NameKind : unsigned {
+    Void = 1 << 0,
+    IgnoredInBody = 1 << 1,
+    Formatting = 1 << 2,
+    Special = 1 << 3,
+    ScopeBoundary = 1 << 4,
+    ClosesInScope = 1 << 5,
+    ClosesParagraph = 1 << 6,
+    LeavesForeignContent = 1 << 7,
+    TableStructure = 1 << 8,
+    TextOnly = 1 << 9,
+};
+
+unsigned kindsOf(const QString &name)
+{
+    TextKind text;
+    const std::pair<bool, NameKind> kinds[] = {{isVoid(name), Void},
+                                               {isIgnoredInBody(name), IgnoredInBody},
+                                               {isFormatting(name), Formatting},
+                                               {isSpecial(name), Special},
+                                               {isScopeBoundary(name), ScopeBoundary},
+                                               {closesInScope(name), ClosesInScope},
+                                               {closesParagraph(name), ClosesParagraph},
+                                               {leavesForeignContent(name), LeavesForeignContent},
+                                               {isTableStructure(name), TableStructure},
+                                               {isTextElement(name, &text), TextOnly}};
+    unsigned all = 0;
+    for (const auto &[is, kind] : kinds)
+        all |= is ? unsigned(kind) : 0u;
+    return all;
+}
+
+// A tag's name as the reader holds it: a known name is one string every tag
+// of that name shares, so that reading a tag allocates nothing.
+struct Name {
+    QString name; // as the parser names it: ASCII letters in lower case
+    int number = -1; // among the known names, or -1
+    unsigned kinds = 0;
+
+    bool isKnown() const { return number >= 0; }
+    bool is(NameKind kind) const { return kinds & kind; }
+};
+
+Name nameOf(const QString &letters)
+{
+    static const QHash<QString, Name> known = [] {
+        QHash<QString, Name> names;
+        for (int i = 0; i < kKnownNameCount; ++i) {
+            const QString name = QString::fromUtf16(kKnownNames[i]);
+            names.insert(name, {name, i, kindsOf(name)});
+        }
+        return names;
+    }();
+    const auto found = known.constFind(letters);
+    if (found != known.cend())
+        return *found;
+    const QString name(letters.constData(), letters.size());
+    return {name, -1, kindsOf(name)};
+}
+
+enum class Space { Html, Svg, MathMl };
+
+struct Element : Name {
+    Space space = Space::Html;
+    QString encoding; // of annotation-xml, which it makes HTML or not
+    qsizetype below = -1; // the nearest open element of the same name beneath it
+};
+
+bool isHtmlIntegrationPoint(const Element &e)
 {
     if (e.space == Space::Svg)
         return e.name == u"foreignobject" || e.name == u"desc" || e.name == u"title";
     if (e.space == Space::MathMl && e.name == u"annotation-xml")
-        return encoding.compare(u"text/html", Qt::CaseInsensitive) == 0
-            || encoding.compare(u"application/xhtml+xml", Qt::CaseInsensitive) == 0;
+        return e.encoding.compare(u"text/html", Qt::CaseInsensitive) == 0
+            || e.encoding.compare(u"application/xhtml+xml", Qt::CaseInsensitive) == 0;
     return false;
 }
 
@@ -183,61 +265,66 @@ bool isMathTextIntegrationPoint(const Element &e)
 // The elements the excerpt has opened and the parser holds open, innermost
 // last. Where what the parser would do is not certain, the reader ends the
 // excerpt before the tag instead. Every operation is constant time apart from
-// hashing a name, so that reading stays linear in the body.
+// hashing a name, so that reading stays linear in the body; as few elements
+// are open in most bodies, they are held without allocating.
 class OpenElements {
 public:
+    OpenElements() { m_nearestKnown.fill(-1); }
+
     bool isEmpty() const { return m_stack.isEmpty(); }
     const Element &top() const { return m_stack.last(); }
-    const QString &topEncoding() const { return m_encodings.last(); }
 
     bool topIs(QStringView name) const { return !isEmpty() && top().space == Space::Html && top().name == name; }
 
     // Whether the adjusted current node puts the parser into SVG or MathML.
     bool inForeignContent() const { return !isEmpty() && top().space != Space::Html; }
 
-    qsizetype nearest(const QString &name) const
+    // The nearest open element of the name, or -1.
+    qsizetype nearest(const Name &name) const
     {
-        const auto found = m_byName.constFind(name);
-        return found == m_byName.cend() || found->isEmpty() ? -1 : found->last();
+        if (name.number >= 0)
+            return m_nearestKnown[name.number];
+        const auto found = m_nearestOther.constFind(name.name);
+        return found == m_nearestOther.cend() ? -1 : *found;
     }
+    qsizetype nearest(Known name) const { return m_nearestKnown[name.number]; }
 
-    bool isOpen(const QString &name) const { return nearest(name) >= 0; }
+    bool isOpen(Known name) const { return nearest(name) >= 0; }
 
-    void push(const QString &name, Space space, const QString &encoding = {})
+    void push(const Name &name, Space space, const QString &encoding = {})
     {
         const qsizetype at = m_stack.size();
-        m_stack.append({name, space});
-        m_encodings.append(encoding);
-        m_byName[name].append(at);
-        const bool html = space == Space::Html;
+        m_stack.append({name, space, encoding, nearest(name)});
         const Element &e = m_stack.last();
-        if (html && !isFormatting(name))
+        setNearest(e, at);
+        const bool html = space == Space::Html;
+        if (html && !e.is(Formatting))
             m_plain.append(at);
-        if (html && isFormatting(name))
+        if (html && e.is(Formatting))
             m_formatting.append(at);
-        const bool integration = isHtmlIntegrationPoint(e, encoding) || isMathTextIntegrationPoint(e)
-            || (space == Space::MathMl && name == u"annotation-xml");
-        if (html ? isSpecial(name) : integration)
+        const bool integration = isHtmlIntegrationPoint(e) || isMathTextIntegrationPoint(e)
+            || (space == Space::MathMl && e.name == u"annotation-xml");
+        if (html ? e.is(Special) : integration)
             m_special.append(at);
-        if (html ? isScopeBoundary(name) : integration)
+        if (html ? e.is(ScopeBoundary) : integration)
             m_boundary.append(at);
         if (html)
             m_html.append(at);
-        if (html && isHeading(name))
+        if (html && isHeading(e.name))
             m_headings.append(at);
-        if (html ? isSpecial(name) && name != u"address" && name != u"div" && name != u"p" : integration)
+        if (html ? e.is(Special) && e.name != u"address" && e.name != u"div" && e.name != u"p" : integration)
             m_itemBarriers.append(at);
     }
+    void push(const Element &e) { push(e, e.space, e.encoding); }
 
     // Closes the element at `at` and everything above it.
     void popTo(qsizetype at)
     {
         while (m_stack.size() > at) {
-            m_byName[m_stack.last().name].removeLast();
+            setNearest(m_stack.last(), m_stack.last().below);
             m_stack.removeLast();
-            m_encodings.removeLast();
         }
-        for (QList<qsizetype> *indexes :
+        for (Indexes *indexes :
              {&m_formatting, &m_special, &m_boundary, &m_html, &m_plain, &m_headings, &m_itemBarriers}) {
             while (!indexes->isEmpty() && indexes->last() >= at)
                 indexes->removeLast();
@@ -254,26 +341,28 @@ public:
     bool boundaryAbove(qsizetype at) const { return above(m_boundary, at); }
     bool htmlAbove(qsizetype at) const { return above(m_html, at); }
     bool headingAbove(qsizetype at) const { return above(m_headings, at); }
-    bool nameAbove(const QString &name, qsizetype at) const { return nearest(name) > at; }
+    bool nameAbove(Known name, qsizetype at) const { return nearest(name) > at; }
     bool itemBarrierAbove(qsizetype at) const { return above(m_itemBarriers, at); }
     qsizetype lastSpecial() const { return m_special.isEmpty() ? -1 : m_special.last(); }
 
     // The open paragraph a start tag of a block ends, or -1.
     qsizetype paragraphInButtonScope() const
     {
-        const qsizetype p = nearest(QStringLiteral("p"));
-        return p >= 0 && m_stack.at(p).space == Space::Html && !boundaryAbove(p)
-                && !nameAbove(QStringLiteral("button"), p)
-            ? p
-            : -1;
+        const qsizetype p = nearest(u"p");
+        return p >= 0 && m_stack.at(p).space == Space::Html && !boundaryAbove(p) && !nameAbove(u"button", p) ? p : -1;
     }
 
     const Element &at(qsizetype i) const { return m_stack.at(i); }
     qsizetype size() const { return m_stack.size(); }
 
-    QString closingTags() const
+    // The end tags of the open elements, innermost first, in one string made at its full size.
+    QString endTags() const
     {
+        qsizetype size = 0;
+        for (const Element &e : m_stack)
+            size += e.name.size() + 3;
         QString tags;
+        tags.reserve(size);
         for (qsizetype i = m_stack.size() - 1; i >= 0; --i) {
             tags += u"</";
             tags += m_stack.at(i).name;
@@ -283,30 +372,86 @@ public:
     }
 
 private:
-    static bool above(const QList<qsizetype> &indexes, qsizetype at)
+    using Indexes = QVarLengthArray<qsizetype, 32>;
+
+    static bool above(const Indexes &indexes, qsizetype at) { return !indexes.isEmpty() && indexes.last() > at; }
+
+    void setNearest(const Element &e, qsizetype at)
     {
-        return !indexes.isEmpty() && indexes.last() > at;
+        if (e.number >= 0)
+            m_nearestKnown[e.number] = at;
+        else if (at >= 0)
+            m_nearestOther.insert(e.name, at);
+        else
+            m_nearestOther.remove(e.name);
     }
 
-    QList<Element> m_stack;
-    QList<QString> m_encodings; // of annotation-xml, which it makes HTML or not
-    QHash<QString, QList<qsizetype>> m_byName;
-    QList<qsizetype> m_formatting, m_special, m_boundary, m_html, m_headings;
-    QList<qsizetype> m_plain; // HTML elements other than formatting ones
-    QList<qsizetype> m_itemBarriers; // what keeps a new list item from ending the open one
+    QVarLengthArray<Element, 32> m_stack;
+    // Where the nearest open element of each name is, or -1.
+    std::array<qsizetype, kKnownNameCount> m_nearestKnown;
+    QHash<QString, qsizetype> m_nearestOther;
+    Indexes m_formatting, m_special, m_boundary, m_html, m_headings;
+    Indexes m_plain; // HTML elements other than formatting ones
+    Indexes m_itemBarriers; // what keeps a new list item from ending the open one
 };
 
-struct Tag {
-    QString name;
+char16_t asciiLower(char16_t c)
+{
+    return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
+}
+
+// Whether letters read as the parser reads them, ASCII in lower case, are `word`.
+bool isWord(QStringView letters, QStringView word)
+{
+    return letters.size() == word.size()
+        && std::equal(letters.begin(), letters.end(), word.begin(),
+                      [](QChar l, QChar w) { return asciiLower(l.unicode()) == w.unicode(); });
+}
+
+// Characters of the body that follow one another, at `at`.
+struct Span {
+    qsizetype at = 0;
+    qsizetype size = 0;
+
+    // The characters from `from` up to `to`, which follow those taken before.
+    void take(qsizetype from, qsizetype to)
+    {
+        if (size == 0)
+            at = from;
+        size += to - from;
+    }
+    void take(qsizetype i) { take(i, i + 1); }
+};
+
+// An attribute as it stands in the body: its name and its value.
+struct Attribute {
+    Span name;
+    Span value;
+};
+
+struct Tag : Name {
     bool end = false;
     bool selfClosing = false;
-    QList<std::pair<QString, QString>> attributes;
+    QVarLengthArray<Attribute, 8> attributes;
 
-    QString attribute(QStringView wanted) const
+    void start(bool endTag)
     {
-        for (const auto &a : attributes) {
-            if (a.first == wanted)
-                return a.second;
+        end = endTag;
+        selfClosing = false;
+        attributes.clear();
+    }
+
+    bool has(QStringView text, QStringView wanted) const
+    {
+        return std::any_of(attributes.cbegin(), attributes.cend(),
+                           [&](const Attribute &a) { return isWord(text.sliced(a.name.at, a.name.size), wanted); });
+    }
+
+    QString attribute(QStringView text, QStringView wanted) const
+    {
+        for (const Attribute &a : attributes) {
+            if (isWord(text.sliced(a.name.at, a.name.size), wanted))
+                return text.sliced(a.value.at, a.value.size).toString();
         }
         return {};
     }
@@ -323,9 +468,14 @@ bool isBlank(char16_t c)
     return c == u'\t' || c == u'\n' || c == u'\f' || c == u'\r' || c == u' ';
 }
 
-char16_t asciiLower(char16_t c)
+// Counts instead of stopping at the first, so that the compiler reads many
+// characters at a time.
+bool hasHighSurrogate(QStringView text)
 {
-    return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
+    qsizetype count = 0;
+    for (const QChar c : text)
+        count += (c.unicode() & 0xfc00) == 0xd800;
+    return count > 0;
 }
 
 bool isReferenceChar(QChar c)
@@ -344,7 +494,7 @@ public:
 
     // Where the excerpt must end so that nothing is split, at most the whole text.
     qsizetype run();
-    QString closingTags() const { return m_open.closingTags(); }
+    QString endTags() const { return m_open.isEmpty() ? QString() : m_open.endTags(); }
 
 private:
     enum class State {
@@ -397,13 +547,14 @@ private:
     bool htmlStartTag();
     bool tablePart(qsizetype table);
     bool endTag();
-    void newAttribute() { m_tag.attributes.append(std::pair<QString, QString>()); }
+    void newAttribute() { m_tag.attributes.append(Attribute()); }
 
     QStringView m_text;
     OpenElements m_open;
     State m_state = State::Data;
     qsizetype m_tagStart = 0;
     Tag m_tag;
+    QString m_name; // the letters of the tag being read, in lower case
     // The text-only element being read: its name, kind and where its start tag begins.
     QString m_textElement;
     TextKind m_textKind = TextKind::RawText;
@@ -428,15 +579,22 @@ qsizetype Reader::run()
     const auto mayStillBe = [&](QStringView word, Qt::CaseSensitivity cs) {
         return n - i < word.size() && word.startsWith(m_text.sliced(i), cs);
     };
+    // Where the next `c` is, or the end: states that wait for one character
+    // pass over the others at once.
+    const auto next = [&](char16_t c) {
+        const qsizetype at = m_text.indexOf(QChar(c), i);
+        return at < 0 ? n : at;
+    };
     while (i < n) {
         const char16_t c = m_text.at(i).unicode();
         switch (m_state) {
         case State::Data:
-            if (c == u'<') {
+            i = next(u'<');
+            if (i < n) {
                 m_tagStart = i;
                 m_state = State::TagOpen;
+                ++i;
             }
-            ++i;
             break;
         case State::TagOpen:
             if (c == u'!') {
@@ -460,7 +618,8 @@ qsizetype Reader::run()
                 m_state = State::EndTagOpen;
                 ++i;
             } else if (isAsciiAlpha(c)) {
-                m_tag = Tag();
+                m_tag.start(false);
+                m_name.resize(0);
                 m_state = State::TagName;
             } else if (c == u'?') {
                 m_state = State::BogusComment;
@@ -470,8 +629,8 @@ qsizetype Reader::run()
             break;
         case State::EndTagOpen:
             if (isAsciiAlpha(c)) {
-                m_tag = Tag();
-                m_tag.end = true;
+                m_tag.start(true);
+                m_name.resize(0);
                 m_state = State::TagName;
             } else if (c == u'>') {
                 // Dropped by the standard, but some parsers are thrown off by it.
@@ -489,7 +648,7 @@ qsizetype Reader::run()
                 if (!finishTag())
                     return m_stopAt;
             } else
-                m_tag.name += QChar(asciiLower(c));
+                m_name += QChar(asciiLower(c));
             ++i;
             break;
         case State::BeforeAttributeName:
@@ -500,7 +659,7 @@ qsizetype Reader::run()
             } else {
                 newAttribute();
                 if (c == u'=') {
-                    m_tag.attributes.last().first += QChar(c);
+                    m_tag.attributes.last().name.take(i);
                     ++i;
                 }
                 m_state = State::AttributeName;
@@ -513,7 +672,7 @@ qsizetype Reader::run()
                 if (c == u'=')
                     m_state = State::BeforeAttributeValue;
                 else
-                    m_tag.attributes.last().first += QChar(asciiLower(c));
+                    m_tag.attributes.last().name.take(i);
                 ++i;
             }
             break;
@@ -553,13 +712,17 @@ qsizetype Reader::run()
             }
             break;
         case State::ValueDoubleQuoted:
-        case State::ValueSingleQuoted:
-            if (c == (m_state == State::ValueDoubleQuoted ? u'"' : u'\''))
+        case State::ValueSingleQuoted: {
+            const qsizetype quote = next(m_state == State::ValueDoubleQuoted ? u'"' : u'\'');
+            if (!m_tag.attributes.isEmpty())
+                m_tag.attributes.last().value.take(i, quote);
+            i = quote;
+            if (i < n) {
                 m_state = State::AfterQuotedValue;
-            else if (!m_tag.attributes.isEmpty())
-                m_tag.attributes.last().second += QChar(c);
-            ++i;
+                ++i;
+            }
             break;
+        }
         case State::ValueUnquoted:
             if (isBlank(c)) {
                 m_state = State::BeforeAttributeName;
@@ -567,7 +730,7 @@ qsizetype Reader::run()
                 if (!finishTag())
                     return m_stopAt;
             } else if (!m_tag.attributes.isEmpty()) {
-                m_tag.attributes.last().second += QChar(c);
+                m_tag.attributes.last().value.take(i);
             }
             ++i;
             break;
@@ -618,9 +781,11 @@ qsizetype Reader::run()
             }
             break;
         case State::Comment:
-            if (c == u'-')
+            i = next(u'-');
+            if (i < n) {
                 m_state = State::CommentEndDash;
-            ++i;
+                ++i;
+            }
             break;
         case State::CommentEndDash:
             if (c == u'-') {
@@ -678,9 +843,11 @@ qsizetype Reader::run()
             }
             break;
         case State::Text:
-            if (c == u'<')
+            i = next(u'<');
+            if (i < n) {
                 m_state = State::TextLessThan;
-            ++i;
+                ++i;
+            }
             break;
         case State::TextLessThan:
             if (c == u'/') {
@@ -696,7 +863,7 @@ qsizetype Reader::run()
             break;
         case State::TextEndTagOpen:
             if (isAsciiAlpha(c)) {
-                m_buffer.clear();
+                m_buffer.resize(0);
                 m_state = State::TextEndTagName;
             } else {
                 m_state = m_textReturn;
@@ -708,9 +875,9 @@ qsizetype Reader::run()
                 m_buffer += QChar(asciiLower(c));
                 ++i;
             } else if (own && (isBlank(c) || c == u'/' || c == u'>')) {
-                m_tag = Tag();
-                m_tag.end = true;
-                m_tag.name = m_buffer;
+                m_tag.start(true);
+                m_name.resize(0);
+                m_name += m_buffer;
                 m_state = State::TagName; // reads its attributes, if any, as any end tag's
             } else {
                 m_state = m_textReturn;
@@ -745,7 +912,7 @@ qsizetype Reader::run()
                 m_state = State::TextEndTagOpen;
                 ++i;
             } else if (isAsciiAlpha(c)) {
-                m_buffer.clear();
+                m_buffer.resize(0);
                 m_state = State::DoubleEscapeStart;
             } else {
                 m_state = State::Escaped;
@@ -781,7 +948,7 @@ qsizetype Reader::run()
             break;
         case State::DoubleEscapedLessThan:
             if (c == u'/') {
-                m_buffer.clear();
+                m_buffer.resize(0);
                 m_state = State::DoubleEscapeEnd;
                 ++i;
             } else {
@@ -799,6 +966,7 @@ qsizetype Reader::run()
 
 bool Reader::finishTag()
 {
+    static_cast<Name &>(m_tag) = nameOf(m_name);
     m_state = State::Data;
     m_stopAt = m_tagStart;
     if (m_selectStart >= 0) {
@@ -838,36 +1006,34 @@ bool Reader::startTag()
     if (m_open.inForeignContent()) {
         const Element &top = m_open.top();
         const bool annotationSvg = top.space == Space::MathMl && top.name == u"annotation-xml" && name == u"svg";
-        const bool html = isHtmlIntegrationPoint(top, m_open.topEncoding())
+        const bool html = isHtmlIntegrationPoint(top)
             || (isMathTextIntegrationPoint(top) && name != u"mglyph" && name != u"malignmark");
         if (annotationSvg) {
             if (!m_tag.selfClosing)
-                m_open.push(name, Space::Svg);
+                m_open.push(m_tag, Space::Svg);
             return true;
         }
         if (!html) {
-            const bool leaves = leavesForeignContent(name)
+            const bool leaves = m_tag.is(LeavesForeignContent)
                 || (name == u"font"
-                    && std::any_of(m_tag.attributes.cbegin(), m_tag.attributes.cend(), [](const auto &a) {
-                           return a.first == u"color" || a.first == u"face" || a.first == u"size";
-                       }));
+                    && (m_tag.has(m_text, u"color") || m_tag.has(m_text, u"face") || m_tag.has(m_text, u"size")));
             if (!leaves) {
                 if (!m_tag.selfClosing)
-                    m_open.push(name, top.space, m_tag.attribute(u"encoding"));
+                    m_open.push(m_tag, top.space, m_tag.attribute(m_text, u"encoding"));
                 return true;
             }
             // Back to HTML: the SVG or MathML elements end, unless the
             // excerpt ends before this tag after all.
-            QList<std::pair<Element, QString>> ended;
-            while (m_open.inForeignContent() && !isHtmlIntegrationPoint(m_open.top(), m_open.topEncoding())
+            QList<Element> ended;
+            while (m_open.inForeignContent() && !isHtmlIntegrationPoint(m_open.top())
                    && !isMathTextIntegrationPoint(m_open.top())) {
-                ended.prepend({m_open.top(), m_open.topEncoding()});
+                ended.prepend(m_open.top());
                 m_open.pop();
             }
             if (htmlStartTag())
                 return true;
-            for (const auto &[element, encoding] : ended)
-                m_open.push(element.name, element.space, encoding);
+            for (const Element &element : ended)
+                m_open.push(element);
             return false;
         }
     }
@@ -879,7 +1045,7 @@ bool Reader::htmlStartTag()
 {
     const QString &name = m_tag.name;
     TextKind kind;
-    const bool textElement = isTextElement(name, &kind);
+    const bool textElement = m_tag.is(TextOnly) && isTextElement(name, &kind);
 
     if (textElement) {
         m_textElement = name;
@@ -890,10 +1056,10 @@ bool Reader::htmlStartTag()
     }
     if (name == u"svg" || name == u"math") {
         if (!m_tag.selfClosing)
-            m_open.push(name, name == u"svg" ? Space::Svg : Space::MathMl);
+            m_open.push(m_tag, name == u"svg" ? Space::Svg : Space::MathMl);
         return true;
     }
-    if (isIgnoredInBody(name))
+    if (m_tag.is(IgnoredInBody))
         return true;
     if (name == u"isindex")
         return false; // an old element parsers build in different ways
@@ -901,11 +1067,10 @@ bool Reader::htmlStartTag()
         m_selectStart = m_tagStart;
         return true;
     }
-    const qsizetype table = m_open.nearest(QStringLiteral("table"));
+    const qsizetype table = m_open.nearest(u"table");
     const qsizetype cellOrCaption
-        = std::max({m_open.nearest(QStringLiteral("td")), m_open.nearest(QStringLiteral("th")),
-                    m_open.nearest(QStringLiteral("caption"))});
-    if (isTableStructure(name))
+        = std::max({m_open.nearest(u"td"), m_open.nearest(u"th"), m_open.nearest(u"caption")});
+    if (m_tag.is(TableStructure))
         return tablePart(table);
     // In a table but outside its cells the parser moves content out of the
     // table in ways of its own; whether a table ends an open paragraph
@@ -916,27 +1081,26 @@ bool Reader::htmlStartTag()
     // First what ends the excerpt before this tag, then what the tag closes.
     if (name == u"form" && m_formOpen)
         return true; // dropped by the parser
-    const qsizetype p = closesParagraph(name) || name == u"form" ? m_open.paragraphInButtonScope() : -1;
+    const qsizetype p = m_tag.is(ClosesParagraph) || name == u"form" ? m_open.paragraphInButtonScope() : -1;
     qsizetype item = -1;
     if (name == u"li" || name == u"dd" || name == u"dt") {
         // The item open in the same list ends, unless a block of another kind stands between.
-        item = name == u"li" ? m_open.nearest(name)
-                             : std::max(m_open.nearest(QStringLiteral("dd")), m_open.nearest(QStringLiteral("dt")));
+        item = name == u"li" ? m_open.nearest(m_tag) : std::max(m_open.nearest(u"dd"), m_open.nearest(u"dt"));
         if (m_open.itemBarrierAbove(item))
             item = -1;
     }
     if ((p >= 0 && m_open.formattingAbove(p)) || (item >= 0 && m_open.formattingAbove(item)))
         return false;
-    const qsizetype second = name == u"button" || name == u"a" || name == u"nobr" ? m_open.nearest(name) : -1;
+    const qsizetype second = name == u"button" || name == u"a" || name == u"nobr" ? m_open.nearest(m_tag) : -1;
     if (second >= 0 && second != m_open.size() - 1) {
         // A second one ends the first, unless the parser no longer reaches it.
         const bool outOfReach
-            = m_open.boundaryAbove(second) && (name == u"button" || !m_open.nameAbove(QStringLiteral("table"), second));
+            = m_open.boundaryAbove(second) && (name == u"button" || !m_open.nameAbove(u"table", second));
         if (!outOfReach)
             return false;
     }
     if (name == u"rb" || name == u"rtc" || name == u"rp" || name == u"rt") {
-        const qsizetype ruby = m_open.nearest(QStringLiteral("ruby"));
+        const qsizetype ruby = m_open.nearest(u"ruby");
         if (ruby >= 0 && ruby != m_open.size() - 1)
             return false; // ends the ruby's open parts in ways not followed here
     }
@@ -952,8 +1116,8 @@ bool Reader::htmlStartTag()
         m_open.pop();
     if (second >= 0 && second == m_open.size() - 1)
         m_open.popTo(second);
-    if (!isVoid(name))
-        m_open.push(name, Space::Html);
+    if (!m_tag.is(Void))
+        m_open.push(m_tag, Space::Html);
     return true;
 }
 
@@ -964,22 +1128,14 @@ bool Reader::tablePart(qsizetype table)
     const QString &name = m_tag.name;
     if (table < 0)
         return true;
-    static const QStringList cell = {QStringLiteral("td"), QStringLiteral("th")};
-    static const QStringList row = cell + QStringList {QStringLiteral("tr")};
-    static const QStringList section
-        = row + QStringList {QStringLiteral("tbody"), QStringLiteral("thead"), QStringLiteral("tfoot")};
-    static const QStringList beforeColumns = section + QStringList {QStringLiteral("caption")};
-    static const QStringList any = beforeColumns + QStringList {QStringLiteral("colgroup")};
+    // A part ends the open parts of its own kind and of those before it here.
+    static constexpr Known parts[] = {u"td", u"th", u"tr", u"tbody", u"thead", u"tfoot", u"caption", u"colgroup"};
     const bool isCell = name == u"td" || name == u"th";
     const bool isSection = name == u"tbody" || name == u"thead" || name == u"tfoot";
-    const QStringList &ended = isCell ? cell
-        : name == u"tr"               ? row
-        : isSection                   ? section
-        : name == u"col"              ? beforeColumns
-                                      : any;
+    const int ended = isCell ? 2 : name == u"tr" ? 3 : isSection ? 6 : name == u"col" ? 7 : 8;
     qsizetype at = -1;
-    for (const QString &open : ended)
-        at = std::max(at, m_open.nearest(open));
+    for (int k = 0; k < ended; ++k)
+        at = std::max(at, m_open.nearest(parts[k]));
     const qsizetype below = at > table ? at - 1 : m_open.size() - 1;
     const Element &under = m_open.at(below);
     const auto is = [&under](const char16_t *tag) { return under.space == Space::Html && under.name == tag; };
@@ -991,7 +1147,7 @@ bool Reader::tablePart(qsizetype table)
     if (at > table)
         m_open.popTo(at);
     if (name != u"col")
-        m_open.push(name, Space::Html);
+        m_open.push(m_tag, Space::Html);
     return true;
 }
 
@@ -1000,7 +1156,7 @@ bool Reader::tablePart(qsizetype table)
 bool Reader::endTag()
 {
     const QString &name = m_tag.name;
-    const qsizetype at = m_open.nearest(name);
+    const qsizetype at = m_open.nearest(m_tag);
     const bool formWasOpen = std::exchange(m_formOpen, name == u"form" ? false : m_formOpen);
     if (m_open.inForeignContent()) {
         // Closing an SVG or MathML element the parsers agree on; an end tag
@@ -1017,9 +1173,9 @@ bool Reader::endTag()
         // Dropped; but an end tag of a table's part ends the parts the
         // parser fills in, and some parsers take an end tag of a name they do
         // not know for that of any element of a name they do not know.
-        if (isTableStructure(name) && m_open.isOpen(QStringLiteral("table")))
+        if (m_tag.is(TableStructure) && m_open.isOpen(u"table"))
             return false;
-        return isKnownElement(name) || !m_open.plainAbove(m_open.lastSpecial());
+        return m_tag.isKnown() || !m_open.plainAbove(m_open.lastSpecial());
     }
     if (m_open.at(at).space != Space::Html)
         return true; // an SVG or MathML element below HTML: out of reach
@@ -1035,12 +1191,10 @@ bool Reader::endTag()
     }
     if (isHeading(name) && m_open.headingAbove(at))
         return false; // the nearer heading is closed instead
-    if (closesInScope(name)) {
+    if (m_tag.is(ClosesInScope)) {
         const bool marker = name == u"applet" || name == u"marquee" || name == u"object";
-        const bool blocked = m_open.boundaryAbove(at)
-            || (name == u"p" && m_open.nameAbove(QStringLiteral("button"), at))
-            || (name == u"li"
-                && (m_open.nameAbove(QStringLiteral("ol"), at) || m_open.nameAbove(QStringLiteral("ul"), at)));
+        const bool blocked = m_open.boundaryAbove(at) || (name == u"p" && m_open.nameAbove(u"button", at))
+            || (name == u"li" && (m_open.nameAbove(u"ol", at) || m_open.nameAbove(u"ul", at)));
         if (blocked)
             return true;
         if (!marker && m_open.formattingAbove(at))
@@ -1048,26 +1202,25 @@ bool Reader::endTag()
         m_open.popTo(at);
         return true;
     }
-    if (isTableStructure(name) || name == u"table") {
-        if (m_open.nameAbove(QStringLiteral("table"), at)
-            || (name != u"table" && m_open.nearest(QStringLiteral("table")) < 0))
+    if (m_tag.is(TableStructure) || name == u"table") {
+        if (m_open.nameAbove(u"table", at) || (name != u"table" && m_open.nearest(u"table") < 0))
             return false;
         m_open.popTo(at);
         return true;
     }
-    if (isFormatting(name)) {
+    if (m_tag.is(Formatting)) {
         if (m_open.specialAbove(at) || m_open.formattingAbove(at))
             return false; // the parser moves elements around here
         m_open.popTo(at);
         return true;
     }
-    if (isSpecial(name))
+    if (m_tag.is(Special))
         return false;
     // Reaches its element past elements that are not special; some parsers
     // take it for the end tag of any other element of a name they do not know.
     if (m_open.specialAbove(at))
-        return !m_open.plainAbove(m_open.lastSpecial()) || isKnownElement(name);
-    if ((m_open.plainAbove(at) && !isKnownElement(name)) || m_open.formattingAbove(at))
+        return !m_open.plainAbove(m_open.lastSpecial()) || m_tag.isKnown();
+    if ((m_open.plainAbove(at) && !m_tag.isKnown()) || m_open.formattingAbove(at))
         return false;
     m_open.popTo(at);
     return true;
@@ -1075,14 +1228,20 @@ bool Reader::endTag()
 
 } // namespace
 
-QString excerpt(const QString &body, int length)
+ExcerptCut excerptCut(const QString &body, int length)
 {
     if (length <= 0)
         return {};
-    qsizetype end = 0;
-    for (int counted = 0; end < body.size() && counted < length; ++counted) {
-        const bool pair = body.at(end).isHighSurrogate() && end + 1 < body.size() && body.at(end + 1).isLowSurrogate();
-        end += pair ? 2 : 1;
+    // Where the first `length` characters end: a pair of surrogates is one,
+    // so without a high surrogate among them they are as many UTF-16 units.
+    qsizetype end = std::min<qsizetype>(length, body.size());
+    if (hasHighSurrogate(QStringView(body).first(end))) {
+        end = 0;
+        for (int counted = 0; end < body.size() && counted < length; ++counted) {
+            const bool pair
+                = body.at(end).isHighSurrogate() && end + 1 < body.size() && body.at(end + 1).isLowSurrogate();
+            end += pair ? 2 : 1;
+        }
     }
     Reader reader(QStringView(body).left(end));
     qsizetype cut = reader.run();
@@ -1095,5 +1254,19 @@ QString excerpt(const QString &body, int length)
         if (amp > 0 && body.at(amp - 1) == u'&' && (next == u';' || isReferenceChar(next)))
             cut = amp - 1;
     }
-    return body.left(cut) + reader.closingTags();
+    return {cut, reader.endTags()};
+}
+
+QString excerpt(const QString &body, int length)
+{
+    if (length <= 0)
+        return {};
+    const ExcerptCut cut = excerptCut(body, length);
+    if (cut.endTags.isEmpty())
+        return body.left(cut.size);
+    QString text;
+    text.reserve(cut.size + cut.endTags.size());
+    text += QStringView(body).first(cut.size);
+    text += cut.endTags;
+    return text;
 }

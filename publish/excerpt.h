@@ -10,3 +10,12 @@
 // void elements are never closed. Nothing for a length of 0 or less. Takes
 // time in proportion to the body.
 QString excerpt(const QString &body, int length);
+
+// The same excerpt as where it ends in the body and what follows it, so that
+// it can be written out without a copy of its own: the body's first `size`
+// UTF-16 units, then `endTags`.
+struct ExcerptCut {
+    qsizetype size = 0;
+    QString endTags;
+};
+ExcerptCut excerptCut(const QString &body, int length);

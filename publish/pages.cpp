@@ -70,13 +70,14 @@ private:
 };
 
 // The rows that sum an entry up on the front page and the archive page, from its title cell on.
-void summaryRows(Out &out, const QStringList &row, const QString &date, const QString &excerpt, const QString &page,
+void summaryRows(Out &out, const QStringList &row, const QString &date, const ExcerptCut &excerpt, const QString &page,
                  const char *linkText, const char *separator)
 {
     out.line("<td class='titleType'>").line(htmlText(row.value(TitleCell)), "</td></tr>");
     if (!date.isEmpty())
         out.line("<tr><td class='dateType'>", date, "</td></tr>");
-    out.line("<tr><td>", excerpt, "</td></tr>");
+    const QString body = row.value(BodyCell);
+    out.line("<tr><td>", QStringView(body).first(excerpt.size), excerpt.endTags, "</td></tr>");
     out.line("<tr><td class='subtopicType'>");
     out.line("<a href='", page, "'>", linkText, "</a>");
     out.line("</td></tr>").line(separator);
@@ -118,13 +119,14 @@ QStringList SitePages::filesFolderPageNames() const
     return m_entryNames + QStringList {m_archiveName, QStringLiteral("rss.xml")};
 }
 
-const QString &SitePages::entryExcerpt(qsizetype row)
+const ExcerptCut &SitePages::entryExcerpt(qsizetype row)
 {
-    // The front page, the archive and the feed show the same excerpt: it is cut once a run.
+    // The front page, the archive and the feed show the same excerpt: it is cut once a run,
+    // and kept as where it ends in the body.
     if (m_excerpts.isEmpty()) {
         m_excerpts.reserve(m_site.blog.rows.size());
         for (const QStringList &entry : m_site.blog.rows)
-            m_excerpts.append(excerpt(entry.value(BodyCell), m_site.blog.articleLength));
+            m_excerpts.append(excerptCut(entry.value(BodyCell), m_site.blog.articleLength));
     }
     return m_excerpts.at(row);
 }
@@ -324,11 +326,18 @@ void SitePages::entryPage(int r, QByteArray &page, QByteArray &afterSidebar)
     if (!date.isEmpty())
         rest.line("<tr valign=top>").line("<td class='dateType'>", date, "</td>").line("</tr>");
     rest.line("<tr valign=top><td>");
-    for (const QStringView line : QStringView(row.value(BodyCell)).split(u'\r')) {
+    // Each line of the body on a line of its own, an empty one as a paragraph break.
+    const QString body = row.value(BodyCell);
+    for (qsizetype start = 0;;) {
+        const qsizetype end = body.indexOf(u'\r', start);
+        const QStringView line = QStringView(body).sliced(start, (end < 0 ? body.size() : end) - start);
         if (line.isEmpty())
             rest.line("<p>");
         else
             rest.line(line);
+        if (end < 0)
+            break;
+        start = end + 1;
     }
     rest.line("</td></tr></table>");
     rest.line("<table width=710 align=center>").line("<tr><td colspan=2><hr></td></tr>");
@@ -437,8 +446,9 @@ void SitePages::feed(QByteArray &page)
     for (qsizetype r = 0; r < blog.rows.size(); ++r) {
         const QStringList &row = blog.rows.at(r);
         const QString address = folder + addressName(m_entryNames.at(r), Blanks::Encode);
+        const QString xmlAddress = xmlText(address);
         out.line("<item>").line("<title>", xmlText(row.value(TitleCell)), "</title>");
-        out.line("<link>", xmlText(address), "</link>").line("<guid>", xmlText(address), "</guid>");
+        out.line("<link>", xmlAddress, "</link>").line("<guid>", xmlAddress, "</guid>");
         out.line("<pubDate>", xmlText(feedDate(r)), "</pubDate>");
         // The description is HTML as text: its addresses are escaped for the HTML, then all of it for XML.
         out << "<description>&lt;a href=\"" << xmlText(attributeText(address)) << "\"&gt;";
@@ -449,7 +459,8 @@ void SitePages::feed(QByteArray &page)
             out << "&lt;img src=\"" << xmlText(attributeText(source))
                 << "\" style=\"float:left; padding-right:10px; padding-bottom:10px;\"&gt;&lt;/a&gt;";
         }
-        out << xmlText(entryExcerpt(r));
+        const ExcerptCut &excerpt = entryExcerpt(r);
+        out << xmlText(row.value(BodyCell).first(excerpt.size) + excerpt.endTags);
         // Without a picture the anchor holds the excerpt, and ends with it.
         out.line(pictured ? "" : "&lt;/a&gt;", "</description>");
         out.line("</item>");

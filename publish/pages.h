@@ -57,7 +57,7 @@ private:
     QByteArray buildSidebar() const;
     void mediaCell(const QStringList &row, QByteArray &page);
     QString placed(const QString &source);
-    const QString &entryExcerpt(qsizetype row);
+    const ExcerptCut &entryExcerpt(qsizetype row);
     QString feedDate(int row) const;
 
     const SiteBlog &m_site;
@@ -68,7 +68,7 @@ private:
     QStringList m_entryNames;
     QList<QDate> m_dates;
     QStringList m_longDates;
-    QStringList m_excerpts;
+    QList<ExcerptCut> m_excerpts;
     QByteArray m_headStart;
     QByteArray m_entryHeadEnd;
     QByteArray m_sidebar;

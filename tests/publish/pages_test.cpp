@@ -517,6 +517,17 @@ TEST_F(SmallBlog, entryBodyBecomesOneLineEachWithParagraphsForEmptyOnes)
     EXPECT_TRUE(page.endsWith("</html>\r"));
 }
 
+TEST_F(SmallBlog, frontPageArchiveAndFeedShowTheExcerptWithTheEndTagsItAdds)
+{
+    site.blog.rows[0][3] = QStringLiteral("<i>Day <b>one</b> walked</i> on");
+    site.blog.articleLength = 8;
+    SitePages pages(site, nullptr, fakeMovie);
+    const QByteArray row = "\r<tr><td><i>Day </i></td></tr>\r";
+    EXPECT_TRUE(pages.frontPage().contains(row));
+    EXPECT_TRUE(pages.archivePage().contains(row));
+    EXPECT_TRUE(pages.feed().contains("&lt;i&gt;Day &lt;/i&gt;</description>"));
+}
+
 TEST_F(SmallBlog, feedReadsBackAsTheTextAndHtmlOfTheBlog)
 {
     site.selectedBlog = QStringLiteral("Tom & Jerry's <blog>");
