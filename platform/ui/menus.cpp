@@ -10,6 +10,8 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
+#include <type_traits>
+
 namespace platform {
 
 namespace {
@@ -233,22 +235,6 @@ void MenuBar::choose(const QString &name)
 
 void MenuBar::runTextCommand(const QString &name)
 {
-    QWidget *focus = QApplication::focusWidget();
-    if (auto *line = qobject_cast<QLineEdit *>(focus)) {
-        if (name == QLatin1String("EditUndo"))
-            line->undo();
-        else if (name == QLatin1String("EditCut"))
-            line->cut();
-        else if (name == QLatin1String("EditCopy"))
-            line->copy();
-        else if (name == QLatin1String("EditPaste"))
-            line->paste();
-        else if (name == QLatin1String("EditClear"))
-            line->del();
-        else
-            line->selectAll();
-        return;
-    }
     auto apply = [&name](auto *edit) {
         if (name == QLatin1String("EditUndo"))
             edit->undo();
@@ -258,12 +244,19 @@ void MenuBar::runTextCommand(const QString &name)
             edit->copy();
         else if (name == QLatin1String("EditPaste"))
             edit->paste();
-        else if (name == QLatin1String("EditClear"))
-            edit->textCursor().removeSelectedText();
-        else
+        else if (name == QLatin1String("EditClear")) {
+            // Clear is offered only with a selection, which it deletes.
+            if constexpr (std::is_same_v<decltype(edit), QLineEdit *>)
+                edit->del();
+            else
+                edit->textCursor().removeSelectedText();
+        } else
             edit->selectAll();
     };
-    if (auto *edit = qobject_cast<QTextEdit *>(focus))
+    QWidget *focus = QApplication::focusWidget();
+    if (auto *line = qobject_cast<QLineEdit *>(focus))
+        apply(line);
+    else if (auto *edit = qobject_cast<QTextEdit *>(focus))
         apply(edit);
     else if (auto *plain = qobject_cast<QPlainTextEdit *>(focus))
         apply(plain);

@@ -4,6 +4,7 @@
 #include "support/ui_support.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QTest>
 
@@ -217,4 +218,26 @@ TEST_F(MenuBarTest, editCommandsActOnTheFocusedTextField)
     EXPECT_TRUE(menuEnabled("EditClear"));
     chooseMenu("EditClear");
     EXPECT_EQ(main->BlogEntry->toPlainText(), QString());
+}
+
+TEST_F(MenuBarTest, editCommandsActOnTheFocusedLineField)
+{
+    Other *other = Other::instance();
+    auto *line = new QLineEdit(other);
+    line->show();
+    ASSERT_TRUE(activate(other));
+    line->setFocus();
+    line->setText(QStringLiteral("hello world"));
+    line->setSelection(5, 6);
+    ASSERT_EQ(QApplication::focusWidget(), line);
+    chooseMenu("EditClear");
+    EXPECT_EQ(line->text(), QStringLiteral("hello"));
+    chooseMenu("EditUndo");
+    EXPECT_EQ(line->text(), QStringLiteral("hello world"));
+    chooseMenu("EditSelectAll");
+    EXPECT_EQ(line->selectedText(), QStringLiteral("hello world"));
+    chooseMenu("EditCut");
+    EXPECT_EQ(line->text(), QString());
+    chooseMenu("EditPaste");
+    EXPECT_EQ(line->text(), QStringLiteral("hello world"));
 }
