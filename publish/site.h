@@ -65,7 +65,7 @@ QString pageStyle(const QString &styleString);
 // XML cannot carry at all left out.
 QString xmlText(const QString &text);
 
-// Day and month names of feed dates (the main window's getTheDay and getTheMonth):
+// Day and month names of feed dates:
 // days 1 (Sunday) to 7, months 1 to 12; "" for any other number.
 QString rssDayName(int weekday);
 QString rssMonthName(int month);

@@ -46,9 +46,6 @@ public:
 
 private:
     friend void NewAppInstance();
-    // Hands the main window's palette, trimmer, publish and upload commands to the
-    // layers that carry them out (NewAppInstance).
-    void connectUpperLayers();
     App();
     QPointer<QTimer> m_dropTimer;
 };
