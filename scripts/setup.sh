@@ -38,11 +38,17 @@ nuvari_install_missing() {
     printf '#!/bin/sh\nexit 101\n' | $sudo tee "$policy" >/dev/null
     $sudo chmod 755 "$policy"
     made=1
+    # An install cut short must not leave every later package's service unstarted.
+    trap "$sudo rm -f $policy" EXIT
+    trap "$sudo rm -f $policy; exit 130" INT TERM
   fi
   local status=0
   $sudo apt-get -o DPkg::Lock::Timeout=600 update -qq || status=$?
   [ $status -eq 0 ] && { $sudo apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}" || status=$?; }
-  [ -n "$made" ] && $sudo rm -f "$policy"
+  if [ -n "$made" ]; then
+    $sudo rm -f "$policy"
+    trap - EXIT INT TERM
+  fi
   if printf '%s\n' "${missing[@]}" | grep -qx vsftpd; then
     $sudo systemctl disable vsftpd >/dev/null 2>&1 || $sudo update-rc.d vsftpd disable >/dev/null 2>&1 || true
   fi
