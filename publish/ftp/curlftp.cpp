@@ -128,12 +128,18 @@ private:
 
     // Reads the server's replies as they come, for its own reason when it
     // refuses something. Of what goes to the server, the login among it, only
-    // whether a file was started is noted.
+    // whether a file was started is noted, and that a new command was sent: a
+    // refusal the transfer went on past (an AUTH a plain server does not know,
+    // a passive mode it offers another way) is not the reason for what fails later.
     static int noteExchange(CURL *, curl_infotype type, char *data, size_t size, void *self)
     {
         auto *transfer = static_cast<CurlTransfer *>(self);
-        if (type == CURLINFO_HEADER_OUT && size >= 5 && qstrncmp(data, "STOR ", 5) == 0)
-            transfer->m_storeSent = true;
+        if (type == CURLINFO_HEADER_OUT) {
+            if (size >= 5 && qstrncmp(data, "STOR ", 5) == 0)
+                transfer->m_storeSent = true;
+            if (!(size >= 4 && qstrncmp(data, "QUIT", 4) == 0))
+                transfer->m_refusal.clear();
+        }
         if (type != CURLINFO_HEADER_IN || size < 3)
             return 0;
         const QByteArray line = QByteArray(data, static_cast<qsizetype>(size)).trimmed();

@@ -263,6 +263,10 @@ TEST(Upload, failuresAnswerFailedWithTheirReason)
     readOnly.readOnly = true;
     TestFtpServer::Options stopsAfterTwo;
     stopsAfterTwo.stopAfterFiles = 2;
+    TestFtpServer::Options stopsAfterOne;
+    stopsAfterOne.stopAfterFiles = 1;
+    TestFtpServer::Options deadPassive;
+    deadPassive.deadPassive = true;
     const Case cases[] = {
         {"wrong password", wrongPassword, [](Site &s, TestFtpServer &) { return sendFile(s.page); }, "Login denied"},
         {"nothing listening",
@@ -292,6 +296,10 @@ TEST(Upload, failuresAnswerFailedWithTheirReason)
          "does not exist"},
         {"server stopped in the middle of a folder", stopsAfterTwo,
          [](Site &s, TestFtpServer &) { return sendFolder(s.folder); }, "Travel.blog_files/"},
+        {"no data connection after a refused extended passive mode", deadPassive,
+         [](Site &s, TestFtpServer &) { return sendFile(s.page); }, "connect"},
+        {"server stopped as the first file arrived", stopsAfterOne,
+         [](Site &s, TestFtpServer &) { return sendFile(s.page); }, "did not let the new copy"},
         {"the program's transfer module missing",
          {},
          [](Site &s, TestFtpServer &) {
@@ -310,6 +318,10 @@ TEST(Upload, failuresAnswerFailedWithTheirReason)
         const Answer answer = c.run(site, server);
         EXPECT_EQ(answer.text, QStringLiteral("failed"));
         EXPECT_TRUE(answer.reason.contains(QString::fromUtf8(c.reason))) << answer.reason.toStdString();
+        // A refusal the upload went on past (this server knows no AUTH, and
+        // one refuses EPSV) is no reason for what failed after it.
+        EXPECT_FALSE(answer.reason.contains(QStringLiteral("AUTH"))) << answer.reason.toStdString();
+        EXPECT_FALSE(answer.reason.contains(QStringLiteral("EPSV"))) << answer.reason.toStdString();
     }
 }
 

@@ -47,6 +47,9 @@ struct TestFtpServerOptions {
     // the file it names, as a server does when it opens it, and then fails.
     int failStore = 0;
     bool mayRename = true;
+    // Refuses the extended passive mode and names a data port nobody listens on,
+    // as a server behind a firewall that blocks its data connections does.
+    bool deadPassive = false;
 };
 
 class TestFtpServer {
@@ -110,6 +113,18 @@ class Handler(FTPHandler):
             return
         return FTPHandler.ftp_STOR(self, file, mode)
 
+    def ftp_EPSV(self, line):
+        if cfg["deadPassive"]:
+            self.respond("502 EPSV not implemented.")
+            return
+        return FTPHandler.ftp_EPSV(self, line)
+
+    def ftp_PASV(self, line):
+        if cfg["deadPassive"]:
+            self.respond("227 Entering passive mode (127,0,0,1,0,1).")
+            return
+        return FTPHandler.ftp_PASV(self, line)
+
     def on_file_received(self, file):
         received[0] += 1
         if cfg["stopAfter"] and received[0] >= cfg["stopAfter"]:
@@ -142,6 +157,7 @@ server.serve_forever()
         config[QStringLiteral("stopAfter")] = m_options.stopAfterFiles;
         config[QStringLiteral("failStore")] = m_options.failStore;
         config[QStringLiteral("mayRename")] = m_options.mayRename;
+        config[QStringLiteral("deadPassive")] = m_options.deadPassive;
         m_process.write(QJsonDocument(config).toJson(QJsonDocument::Compact) + '\n');
         m_process.closeWriteChannel();
         while (!m_process.canReadLine() && m_process.waitForReadyRead(10000)) { }
