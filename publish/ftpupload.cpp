@@ -3,6 +3,7 @@
 #include "platform/background.h"
 #include "platform/modules.h"
 #include "publish/ftptransfer.h"
+#include "publish/site.h"
 #include "publish/sitefiles.h"
 
 #include <QDir>
@@ -29,28 +30,22 @@ QString ftpUploadUrl(const QString &domain, QString *why)
 {
     // The host goes in its ASCII form, as name servers know it; a port after
     // ":" stays a port. Every part of the path is one folder name.
-    const qsizetype slash = domain.indexOf(u'/');
-    const QString hostAndPort = slash < 0 ? domain : domain.left(slash);
-    const qsizetype colon = hostAndPort.indexOf(u':');
-    const QString port = colon < 0 ? QString() : hostAndPort.mid(colon);
-    const QString host = QStringLiteral("ftp.") + (colon < 0 ? hostAndPort : hostAndPort.left(colon));
+    const DomainPlace place = domainPlace(domain);
+    const QString host = QStringLiteral("ftp.") + place.host;
     const QString ace = QString::fromLatin1(QUrl::toAce(host));
     bool portRead = true;
-    if (!port.isEmpty())
-        port.mid(1).toUShort(&portRead);
+    if (!place.port.isEmpty())
+        place.port.mid(1).toUShort(&portRead);
     if (ace.isEmpty() || !portRead) {
         if (why)
             *why = QStringLiteral("The domain \u201c%1\u201d does not make a server name (\u201c%2\u201d): "
                                   "correct it in the palette's server pane. Nothing was uploaded.")
-                       .arg(domain, host + port);
+                       .arg(domain, host + place.port);
         return {};
     }
-    QString url = QStringLiteral("ftp://") + ace + port + u'/';
-    if (slash >= 0) {
-        const QStringList parts = domain.mid(slash + 1).split(u'/', Qt::SkipEmptyParts);
-        for (const QString &part : parts)
-            url += encoded(part) + u'/';
-    }
+    QString url = QStringLiteral("ftp://") + ace + place.port + u'/';
+    for (const QString &folder : place.folders)
+        url += encoded(folder) + u'/';
     return url;
 }
 

@@ -83,9 +83,14 @@ void summaryRows(Out &out, const QStringList &row, const QString &date, const Ex
     out.line("</td></tr>").line(separator);
 }
 
+// The address of the blog's folder on the web, its folders named as the upload names them.
 QString webAddress(const QString &domain)
 {
-    return QStringLiteral("http://www.") + domain + u'/';
+    const DomainPlace place = domainPlace(domain);
+    QString address = QStringLiteral("http://www.") + place.host + place.port + u'/';
+    for (const QString &folder : place.folders)
+        address += addressName(folder, Blanks::Encode) + u'/';
+    return address;
 }
 
 } // namespace

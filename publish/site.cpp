@@ -146,6 +146,19 @@ QString attributeText(const QString &text)
     return escaped(text, [](QChar c) { return c == u'&' || c == u'<' || c == u'>' || c == u'"' || c == u'\''; });
 }
 
+DomainPlace domainPlace(const QString &domain)
+{
+    const qsizetype slash = domain.indexOf(u'/');
+    const QString hostAndPort = slash < 0 ? domain : domain.left(slash);
+    const qsizetype colon = hostAndPort.indexOf(u':');
+    DomainPlace place;
+    place.host = colon < 0 ? hostAndPort : hostAndPort.left(colon);
+    place.port = colon < 0 ? QString() : hostAndPort.mid(colon);
+    if (slash >= 0)
+        place.folders = domain.mid(slash + 1).split(u'/', Qt::SkipEmptyParts);
+    return place;
+}
+
 QString addressName(const QString &name, Blanks blanks)
 {
     // A browser drops blanks at an address's ends, so there they are always encoded.

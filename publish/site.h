@@ -49,6 +49,16 @@ QString attributeText(const QString &text);
 enum class Blanks { Keep, Encode };
 QString addressName(const QString &name, Blanks blanks);
 
+// The blog's place on its server, as the domain names it: the host, a port
+// after ":" (with the ":"), and the folders after the first "/", each one
+// folder name (empty ones left out).
+struct DomainPlace {
+    QString host;
+    QString port;
+    QStringList folders;
+};
+DomainPlace domainPlace(const QString &domain);
+
 // Whether a navigation link leads somewhere relative to the page: it has no
 // scheme and does not start with "/", "#" or "?".
 bool isRelativeAddress(QStringView url);

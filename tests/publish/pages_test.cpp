@@ -648,6 +648,29 @@ TEST_F(SmallBlog, feedDescriptionsAreSoundHtmlAndEveryAddressIsAWholeUrl)
     EXPECT_EQ(addresses, 3 + 3 * 2 + 3 + 2); // channel and image, items' links and guids, anchors, pictures
 }
 
+TEST_F(SmallBlog, aDomainWithFoldersLeadsEveryWebAddressIntoThoseFolders)
+{
+    // The upload puts the site in these folders; the feed and the pages' feed link must find it there.
+    site.blog.domainpath = QStringLiteral("example.com:8080/my blog/#1/");
+    const QString folder = QStringLiteral("http://www.example.com:8080/my%20blog/%231/");
+    SitePages pages(site, nullptr, fakeMovie);
+    QXmlStreamReader feed(pages.feed());
+    int addresses = 0;
+    while (!feed.atEnd()) {
+        if (feed.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (feed.name() == QLatin1String("link") || feed.name() == QLatin1String("guid")
+            || feed.name() == QLatin1String("url")) {
+            const QString text = feed.readElementText();
+            EXPECT_TRUE(text.startsWith(folder) && isWholeUrl(text)) << text.toStdString();
+            ++addresses;
+        }
+    }
+    EXPECT_GT(addresses, 2);
+    for (const QByteArray &page : {pages.frontPage(), pages.archivePage()})
+        EXPECT_TRUE(page.contains("href=\"" + folder.toUtf8())) << page.left(600).toStdString();
+}
+
 TEST_F(SmallBlog, feedLeavesOutTheImageWithoutAMasthead)
 {
     for (const QString &masthead : {QString(), media.filePath(QStringLiteral("missing.jpg"))}) {
