@@ -1,6 +1,7 @@
 #include "blog/ui/main.h"
 
 #include "blog/elementstyle.h"
+#include "blog/openedblog.h"
 #include "blog/navigationlink.h"
 #include "platform/background.h"
 
@@ -18,12 +19,9 @@ const char *const kTextSize = "textSize";
 // A size beyond any screen's is drawn at this one; the control keeps the size it was given.
 constexpr int kLargestDrawnSize = 1000;
 
-// Brings one preview control into line with its element's style string; an
-// empty string first becomes the element's default. Returns the colour text.
-QString applyElementStyle(Main &window, PageElement element, QString &styleString, QWidget *control)
+// Brings one preview control into line with its element's style string.
+void applyElementStyle(Main &window, const QString &styleString, QWidget *control)
 {
-    if (styleString.isEmpty())
-        styleString = defaultStyleString(element);
     const ElementStyle style = readElementStyle(styleString);
     QFont font = control->font();
     if (style.bold)
@@ -37,21 +35,22 @@ QString applyElementStyle(Main &window, PageElement element, QString &styleStrin
     platform::setTextColor(control, QColor(style.color.red, style.color.green, style.color.blue));
     if (style.alignment)
         window.setPreviewAlignment(control, *style.alignment + (control == window.BlogEntry ? 1 : 0));
-    return style.colorText;
 }
 
 } // namespace
 
 void Main::applyStyles()
 {
-    applyElementStyle(*this, PageElement::Masthead, mastStyleString, mastheadtext);
+    // An empty style takes its element's default, and the link colour follows the link style.
+    settleStyles(settings);
+    applyElementStyle(*this, mastStyleString, mastheadtext);
     useSidebar->setChecked(sidebarSetting == u"on");
-    applyElementStyle(*this, PageElement::Body, bodyStyleString, BlogEntry);
-    applyElementStyle(*this, PageElement::Title, titleStyleString, Headline);
-    applyElementStyle(*this, PageElement::Date, dateStyleString, EntryDate);
-    applyElementStyle(*this, PageElement::Small, smallStyleString, smalltext);
-    linkColorString = ::linkColorString(applyElementStyle(*this, PageElement::Link, linkStyleString, linktext));
-    applyElementStyle(*this, PageElement::Sidebar, sidebarStyleString, sidebartext);
+    applyElementStyle(*this, bodyStyleString, BlogEntry);
+    applyElementStyle(*this, titleStyleString, Headline);
+    applyElementStyle(*this, dateStyleString, EntryDate);
+    applyElementStyle(*this, smallStyleString, smalltext);
+    applyElementStyle(*this, linkStyleString, linktext);
+    applyElementStyle(*this, sidebarStyleString, sidebartext);
 }
 
 int Main::previewAlignment(const QWidget *control) const
