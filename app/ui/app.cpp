@@ -56,7 +56,7 @@ void App::Event_OpenDocument(const QString &file)
     }
     // A file handed over opens nothing unless it is a blog, and the user hears why.
     QString why;
-    std::optional<Main::ReadDocument> document = Main::readDocument(file, &why, true);
+    std::optional<Main::ReadDocument> document = Main::readDocument(file, &why);
     if (!document) {
         platform::dialogs().message(why);
         return;

@@ -215,9 +215,9 @@ public:
         bool exact = true; // every byte read as a character of the open encoding
     };
     // The blog document in a file; nothing, with why telling the user, for a
-    // file that cannot be read or is no blog document. With textOnly, a file
-    // that holds a zero byte near its start is refused unread.
-    static std::optional<ReadDocument> readDocument(const QString &file, QString *why, bool textOnly = false);
+    // file that cannot be read or is no blog document. A file that holds a
+    // zero byte near its start is refused unread.
+    static std::optional<ReadDocument> readDocument(const QString &file, QString *why);
     // Takes a document already read into the window.
     bool openBlog(const QString &file, ReadDocument &document);
     // Replaces the blog with a document already read (openDocument without the read).

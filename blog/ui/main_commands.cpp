@@ -76,7 +76,7 @@ Main::SaveAnswer Main::askToSave()
 void Main::openDocument(const QString &file)
 {
     QString why;
-    std::optional<ReadDocument> document = readDocument(file, &why, true);
+    std::optional<ReadDocument> document = readDocument(file, &why);
     if (!document) {
         platform::dialogs().message(why);
         return;

@@ -66,13 +66,13 @@ QString Main::notABlogDocument(const QString &file)
     return QStringLiteral("%1 is not a blog document, so it cannot be opened.").arg(quoted(file));
 }
 
-std::optional<Main::ReadDocument> Main::readDocument(const QString &file, QString *why, bool textOnly)
+std::optional<Main::ReadDocument> Main::readDocument(const QString &file, QString *why)
 {
     QString reason = QStringLiteral("%1 cannot be found.").arg(quoted(file));
     if (platform::fileExists(file)) {
         ReadDocument document;
         DocumentFileReading reading;
-        reading.textOnly = textOnly;
+        reading.textOnly = true;
         switch (readDocumentFile(file, openEncoding(), document.records, reading)) {
         case DocumentRead::Read:
             if (document.records.reading().prefsRecord) {
