@@ -1,7 +1,13 @@
 #include "platform/files.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -36,6 +42,51 @@ bool fileExists(const QString &path)
 QString fileName(const QString &path)
 {
     return QFileInfo(path).fileName();
+}
+
+PlainFileReading::PlainFileReading(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const auto refuse = [this] {
+        m_plain = false;
+        m_reason = QStringLiteral("It is not a plain file.");
+    };
+    // Checked before opening, as opening a pipe without a writer would wait.
+    if (::stat(name.constData(), &m_status) != 0) {
+        m_reason = QString::fromLocal8Bit(std::strerror(errno));
+        return;
+    }
+    if (!S_ISREG(m_status.st_mode)) {
+        refuse();
+        return;
+    }
+    const int descriptor = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) {
+        m_reason = QString::fromLocal8Bit(std::strerror(errno));
+        return;
+    }
+    if (::fstat(descriptor, &m_status) != 0 || !S_ISREG(m_status.st_mode)) {
+        ::close(descriptor);
+        refuse();
+        return;
+    }
+    // Reading goes on as for any file: a plain file never makes a reader wait for a writer.
+    ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
+    m_descriptor = descriptor;
+}
+
+PlainFileReading::~PlainFileReading()
+{
+    if (m_descriptor >= 0)
+        ::close(m_descriptor);
+}
+
+bool PlainFileReading::handTo(QFile &file)
+{
+    if (m_descriptor < 0 || !file.open(m_descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+        return false;
+    m_descriptor = -1;
+    return true;
 }
 
 FileReplacement::FileReplacement(const QString &path)

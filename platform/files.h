@@ -5,6 +5,10 @@
 #include <QSaveFile>
 #include <QString>
 
+#include <sys/stat.h>
+
+class QFile;
+
 namespace platform {
 
 // Joins a name the user made (a page, a copy, a document) to a folder: the
@@ -27,6 +31,37 @@ bool fileExists(const QString &path);
 
 // The last component of a path text ("" for "").
 QString fileName(const QString &path);
+
+// A file the user named, opened for reading only when it is a plain file: a
+// pipe keeps whoever opens it waiting for a writer, for ever, and a device
+// (/dev/zero) may never end. It is opened without waiting and checked again
+// once open, should the name have come to stand for something else meanwhile.
+// The file is closed with this object unless it was handed on.
+class PlainFileReading {
+public:
+    explicit PlainFileReading(const QString &path);
+    ~PlainFileReading();
+    PlainFileReading(const PlainFileReading &) = delete;
+    PlainFileReading &operator=(const PlainFileReading &) = delete;
+
+    bool isOpen() const { return m_descriptor >= 0; }
+    // False when the name stands for a pipe, a device, a folder or the like.
+    bool isPlain() const { return m_plain; }
+    // Why it is not open: "It is not a plain file." or the system's reason.
+    QString reason() const { return m_reason; }
+    // The open file's status, as read after opening.
+    const struct stat &status() const { return m_status; }
+    int descriptor() const { return m_descriptor; }
+    // Gives the open file to `file` (opened read-only, owning it from then on),
+    // for Qt's readers. False when it is not open.
+    bool handTo(QFile &file);
+
+private:
+    int m_descriptor = -1;
+    bool m_plain = true;
+    struct stat m_status { };
+    QString m_reason;
+};
 
 // Replaces a file with bytes written piece by piece: the old file stays whole
 // until commit() has put the complete new one in its place. Dropped without a

@@ -188,43 +188,29 @@ bool usableMedia(const QString &path)
 
 bool copyIfNewer(const QString &source, const QString &folder, QString *why)
 {
-    const QByteArray from = QFile::encodeName(source);
     const QByteArray to = QFile::encodeName(platform::pathInFolder(folder, QFileInfo(source).fileName()));
     const auto fail = [why](const QString &reason) {
         if (why)
             *why = reason;
         return false;
     };
-    const QString notAFile = QStringLiteral("It is not a plain file.");
-    struct stat sourceStat { };
+    // A pipe would never end its reading, a device might never end: only a plain file is copied.
+    const platform::PlainFileReading reading(source);
+    if (!reading.isOpen())
+        return fail(reading.reason());
+    const struct stat &sourceStat = reading.status();
     struct stat copyStat { };
-    if (::stat(from.constData(), &sourceStat) != 0)
-        return fail(reasonOf(errno));
-    // A pipe would never end its reading, a device might never end.
-    if (!S_ISREG(sourceStat.st_mode))
-        return fail(notAFile);
     if (::stat(to.constData(), &copyStat) == 0) {
         if (S_ISDIR(copyStat.st_mode))
             return fail(QStringLiteral("A folder of the same name is in the way."));
         if (!later(sourceStat, copyStat))
             return true;
     }
-    // Opened without waiting, and checked again, should the name have come to stand for something else.
-    const int in = ::open(from.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (in < 0)
-        return fail(reasonOf(errno));
-    if (::fstat(in, &sourceStat) != 0 || !S_ISREG(sourceStat.st_mode)) {
-        ::close(in);
-        return fail(notAFile);
-    }
+    const int in = reading.descriptor();
     QByteArray temporary;
     const int out = createTemporary(QFile::encodeName(folder), &temporary);
-    if (out < 0) {
-        if (why)
-            *why = reasonOf(errno);
-        ::close(in);
-        return false;
-    }
+    if (out < 0)
+        return fail(reasonOf(errno));
     bool copied = true;
     char buffer[64 * 1024];
     for (;;) {
@@ -239,7 +225,6 @@ bool copyIfNewer(const QString &source, const QString &folder, QString *why)
             break;
     }
     const int readError = errno;
-    ::close(in);
     if (copied) {
         const struct timespec times[2] = {sourceStat.st_atim, sourceStat.st_mtim};
         copied = ::futimens(out, times) == 0;

@@ -1,5 +1,8 @@
 #include "platform/ui/picture.h"
 
+#include "platform/files.h"
+
+#include <QFile>
 #include <QImageReader>
 
 namespace platform {
@@ -8,7 +11,11 @@ Picture loadPicture(const QString &path)
 {
     if (path.isEmpty())
         return nullptr;
-    QImageReader reader(path);
+    // A pipe or a device named as a picture is no picture, and is never waited on.
+    QFile file;
+    if (!PlainFileReading(path).handTo(file))
+        return nullptr;
+    QImageReader reader(&file);
     reader.setDecideFormatFromContent(true);
     QImage image = reader.read();
     if (image.isNull())

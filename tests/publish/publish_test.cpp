@@ -1,5 +1,6 @@
 #include "platform/moviesize.h"
 #include "publish/pages.h"
+#include "tests/support/boundedchild.h"
 #include "tests/support/browser_address.h"
 
 #include <QDir>
@@ -72,24 +73,6 @@ QStringList addressesLeadingNowhere(const QString &folder, int *checked)
         }
     }
     return nowhere;
-}
-
-// Runs `work` in a child process that cannot outlive `seconds` nor write a
-// file larger than a few megabytes, and answers its exit status: a publish
-// that would wait for ever or fill the disk fails the test instead.
-int boundedChild(const std::function<int()> &work, unsigned seconds)
-{
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::signal(SIGXFSZ, SIG_IGN);
-        const rlimit size {8 << 20, 8 << 20};
-        ::setrlimit(RLIMIT_FSIZE, &size);
-        ::alarm(seconds);
-        ::_exit(work());
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
 // A fake temporary file left by a publish of `process`.

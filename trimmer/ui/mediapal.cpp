@@ -9,6 +9,7 @@
 #include "trimmer/trimming.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QKeyEvent>
@@ -26,9 +27,16 @@ QString quoted(const QString &text)
 }
 
 // A picture file read for a well; null, with the reason, when it cannot be.
-platform::Picture readPicture(const QString &file, QString *why)
+platform::Picture readPicture(const QString &path, QString *why)
 {
-    QImageReader reader(file);
+    // A pipe or a device is never waited on: it is told as what it is.
+    platform::PlainFileReading reading(path);
+    QFile file;
+    if (!reading.handTo(file)) {
+        *why = reading.isPlain() ? reading.reason() : QStringLiteral("it is not a plain file, so it holds no picture.");
+        return nullptr;
+    }
+    QImageReader reader(&file);
     reader.setDecideFormatFromContent(true);
     // Refused before any of it is decoded: a picture beyond the reader's
     // memory limit would only fail later, with a less helpful reason.
