@@ -89,6 +89,19 @@ bool PlainFileReading::handTo(QFile &file)
     return true;
 }
 
+FileStamp FileStamp::of(const QString &path)
+{
+    struct stat status { };
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return {};
+    return {true,
+            qint64(status.st_dev),
+            qint64(status.st_ino),
+            qint64(status.st_size),
+            {qint64(status.st_mtim.tv_sec), qint64(status.st_mtim.tv_nsec)},
+            {qint64(status.st_ctim.tv_sec), qint64(status.st_ctim.tv_nsec)}};
+}
+
 FileReplacement::FileReplacement(const QString &path)
     : m_file(path)
 {

@@ -63,6 +63,23 @@ private:
     QString m_reason;
 };
 
+// What tells one version of a file from another without reading it: where it
+// is stored, its size, and when its content and its status last changed. Any
+// program that writes the file changes one of them; the status time cannot be
+// set back, not even by a tool that restores the modification time it copied.
+struct FileStamp {
+    bool exists = false;
+    qint64 device = 0;
+    qint64 inode = 0;
+    qint64 size = 0;
+    qint64 modified[2] = {0, 0}; // seconds, nanoseconds
+    qint64 changed[2] = {0, 0};
+
+    // The file as it is now; one that is not there has a stamp that only says so.
+    static FileStamp of(const QString &path);
+    bool operator==(const FileStamp &other) const = default;
+};
+
 // Replaces a file with bytes written piece by piece: the old file stays whole
 // until commit() has put the complete new one in its place. Dropped without a
 // commit, nothing of the new file is left.

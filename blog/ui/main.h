@@ -2,6 +2,7 @@
 
 #include "blog/document.h"
 #include "blog/ftppassword.h"
+#include "platform/files.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/window.h"
 
@@ -213,6 +214,7 @@ public:
     struct ReadDocument {
         BlogDocumentReader records;
         bool exact = true; // every byte read as a character of the open encoding
+        platform::FileStamp stamp; // the file as it was when reading began
     };
     // The blog document in a file; nothing, with why telling the user, for a
     // file that cannot be read or is no blog document. A file that holds a
@@ -251,4 +253,8 @@ private:
     // written back, so a body read from a document keeps its own line ends.
     bool m_bodyEdited = false;
     FtpPasswordKeeper m_passwords;
+    // The document file as this window read or last wrote it: a save asks
+    // before replacing a file that another program has written since.
+    platform::FileStamp m_documentStamp;
+    bool mayReplaceDocument(const QString &file);
 };

@@ -71,6 +71,8 @@ std::optional<Main::ReadDocument> Main::readDocument(const QString &file, QStrin
     QString reason = QStringLiteral("%1 cannot be found.").arg(quoted(file));
     if (platform::fileExists(file)) {
         ReadDocument document;
+        // Taken first: a file that changes while it is read differs from it, and is asked about before a save.
+        document.stamp = platform::FileStamp::of(file);
         DocumentFileReading reading;
         reading.textOnly = true;
         switch (readDocumentFile(file, openEncoding(), document.records, reading)) {
@@ -131,6 +133,19 @@ void Main::setBlogSettings(const BlogDocument &blog)
     thebgColor = QColor(blog.thebgColor.red, blog.thebgColor.green, blog.thebgColor.blue);
 }
 
+bool Main::mayReplaceDocument(const QString &file)
+{
+    const platform::FileStamp now = platform::FileStamp::of(file);
+    // A file removed meanwhile holds nothing to lose.
+    if (!now.exists || now == m_documentStamp)
+        return true;
+    return platform::dialogs().ask(
+        QStringLiteral("%1 was changed by another program since you opened or last saved it.").arg(quoted(file)),
+        QStringLiteral("If you replace it, what the other program saved there is lost. If you keep the other "
+                       "version, the file stays as it is and your changes stay in this window, unsaved."),
+        QStringLiteral("Replace"), QStringLiteral("Keep Other Version"));
+}
+
 bool Main::saveBlog(const QString &file)
 {
     // What is being typed belongs in the blog before it is written.
@@ -141,6 +156,8 @@ bool Main::saveBlog(const QString &file)
         target = platform::dialogs().saveAs(QStringLiteral("Save blog as:"), selectedBlog);
         if (target.isEmpty())
             return false;
+    } else if (file == openedBlog && !mayReplaceDocument(file)) {
+        return false;
     }
 
     const BlogDocument blog = blogToWrite();
@@ -168,6 +185,8 @@ bool Main::saveBlog(const QString &file)
         selectedBlog = platform::fileName(target);
         setWindowTitle(selectedBlog);
     }
+    if (target == openedBlog)
+        m_documentStamp = platform::FileStamp::of(target);
     if (!m_passwords.keep(domainuser, domainpath, domainpass))
         tellPasswordStoreUnreachable(m_passwords);
     dataHasChanged = false;
@@ -200,6 +219,7 @@ bool Main::openBlog(const QString &file, ReadDocument &document)
 
     if (selectedBlog.isEmpty()) {
         openedBlog = platform::fileFromPath(file);
+        m_documentStamp = document.stamp;
         selectedBlog = platform::fileName(file);
         setWindowTitle(selectedBlog);
     }

@@ -11,6 +11,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QUrl>
 
 namespace platform {
@@ -70,6 +71,18 @@ void Dialogs::message(const QString &text)
 {
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Nuvari"), text, QMessageBox::Ok, dialogParent());
     box.exec();
+}
+
+bool Dialogs::ask(const QString &text, const QString &detail, const QString &yes, const QString &no)
+{
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Nuvari"), text, QMessageBox::NoButton, dialogParent());
+    box.setInformativeText(detail);
+    QPushButton *yesButton = box.addButton(yes, QMessageBox::DestructiveRole);
+    QPushButton *noButton = box.addButton(no, QMessageBox::RejectRole);
+    box.setDefaultButton(noButton);
+    box.setEscapeButton(noButton);
+    box.exec();
+    return box.clickedButton() == yesButton;
 }
 
 QString Dialogs::openFile(const QString &filter)

@@ -15,6 +15,10 @@ public:
     virtual ~Dialogs() = default;
 
     virtual void message(const QString &text);
+    // A question with two answers, `detail` in smaller words beneath `text`;
+    // true for `yes`. The other answer is the default, and the one Escape and
+    // the close box give: it must be the answer that loses nothing.
+    virtual bool ask(const QString &text, const QString &detail, const QString &yes, const QString &no);
     // Filters are file type names joined by ";" ("image/jpeg", "TEXT").
     // Each returns the chosen file's absolute path, or "" when cancelled.
     virtual QString openFile(const QString &filter);

@@ -20,6 +20,7 @@
 #include <functional>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -44,6 +45,14 @@ struct ScriptedDialogs : platform::Dialogs {
         return saveAsAnswer;
     }
     void message(const QString &text) override { messages << text; }
+    // The question before replacing a file another program changed: answered "Keep Other Version" unless told.
+    QStringList questions;
+    bool replaceAnswer = false;
+    bool ask(const QString &text, const QString &, const QString &, const QString &) override
+    {
+        questions << text;
+        return replaceAnswer;
+    }
     // The publish that follows the question stops at the folder it asks for.
     QString selectFolder(const QString &) override
     {
@@ -638,6 +647,98 @@ TEST_F(DocumentCommands, saveAndTheSaveMeIconWriteTheBlogWithoutAsking)
         EXPECT_FALSE(m->dataHasChanged);
         EXPECT_FALSE(m->savedBtn->isHidden());
         EXPECT_EQ(dialogs.saveAsAsked, 0);
+    }
+}
+
+TEST_F(DocumentCommands, saveAsksBeforeReplacingAFileAnotherProgramChangedAndKeepingItLosesNothing)
+{
+    enum Other { Untouched, Rewritten, RewrittenInPlaceWithItsTimesPutBack, Removed };
+    const struct {
+        const char *name;
+        Other other;
+        bool replace;
+        bool asked;
+        const char *fileHolds;
+    } cases[] = {
+        {"untouched", Untouched, false, false, "Ours"},
+        {"rewritten, replaced", Rewritten, true, true, "Ours"},
+        {"rewritten, kept", Rewritten, false, true, "Theirs"},
+        // What a sync tool does: the same size, the same inode, the modification time restored.
+        {"rewritten in place, times put back, kept", RewrittenInPlaceWithItsTimesPutBack, false, true, "Theirs"},
+        {"removed", Removed, false, false, "Ours"},
+    };
+    const Way ways[] = {
+        {"Ctrl+S", [](Main *window) { QTest::keyClick(window->BlogEntry, Qt::Key_S, Qt::ControlModifier); }},
+        {"File > Save", [](Main *) { chooseMenu("FileSave"); }},
+        {"the save-me icon", [](Main *window) { QTest::mouseClick(window->savemeBtn, Qt::LeftButton); }},
+        {"Save in the question on closing",
+         [](Main *window) {
+             SaveQuestion question("SaveBtn");
+             clickCloseBox(window);
+             EXPECT_EQ(question.asked, 1);
+         }},
+    };
+    const QString file = path(QStringLiteral("Travel.blog"));
+    for (const Way &way : ways) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(way.name) + " / " + c.name);
+            const bool closing = way.name == std::string("Save in the question on closing");
+            blogFile(QStringLiteral("Travel.blog"), QStringLiteral("Lisbon"));
+            m->openDocument(file);
+            ASSERT_EQ(titles(), QStringList {QStringLiteral("Lisbon")});
+            m->Blog->addRow({QStringLiteral("Ours"), QStringLiteral("1/2/2025"), {}, QStringLiteral("text"), {}, {}});
+            m->setToSave();
+
+            if (c.other == Rewritten) {
+                blogFile(QStringLiteral("Travel.blog"), QStringLiteral("Theirs"));
+            } else if (c.other == RewrittenInPlaceWithItsTimesPutBack) {
+                struct stat before { };
+                ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &before), 0);
+                QByteArray bytes = contents(file);
+                bytes.replace("Lisbon", "Theirs");
+                QFile rewrite(file);
+                ASSERT_TRUE(rewrite.open(QIODevice::ReadWrite) && rewrite.write(bytes) == bytes.size());
+                rewrite.close();
+                const timespec times[2] = {before.st_atim, before.st_mtim};
+                ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(file).constData(), times, 0), 0);
+            } else if (c.other == Removed) {
+                ASSERT_TRUE(QFile::remove(file));
+            }
+            dialogs.questions.clear();
+            dialogs.replaceAnswer = c.replace;
+            way.run(m);
+            flushDeletes();
+
+            ASSERT_EQ(dialogs.questions.size(), c.asked ? 1 : 0);
+            if (c.asked) {
+                EXPECT_TRUE(dialogs.questions.first().contains(QStringLiteral("\u201CTravel.blog\u201D")))
+                    << dialogs.questions.first().toStdString();
+            }
+            const QByteArray held = contents(file);
+            EXPECT_TRUE(held.contains(c.fileHolds)) << held.toStdString();
+            EXPECT_EQ(held.contains("Ours"), QByteArray(c.fileHolds) == "Ours");
+            if (QByteArray(c.fileHolds) == "Theirs") {
+                // Kept: the window holds its work, unsaved, and a close is called off.
+                ASSERT_TRUE(Main::isOpen());
+                EXPECT_FALSE(platform::isQuitting());
+                EXPECT_EQ(titles(), (QStringList {QStringLiteral("Lisbon"), QStringLiteral("Ours")}));
+                EXPECT_TRUE(m->dataHasChanged);
+                EXPECT_FALSE(m->savemeBtn->isHidden());
+                expectNoQuestionLeft();
+                continue;
+            }
+            if (closing) {
+                EXPECT_FALSE(Main::isOpen());
+                restart();
+                continue;
+            }
+            EXPECT_FALSE(m->dataHasChanged);
+            // What was written is the window's file now: the next save asks nothing.
+            m->setToSave();
+            chooseMenu("FileSave");
+            EXPECT_EQ(dialogs.questions.size(), c.asked ? 1 : 0);
+            EXPECT_FALSE(m->dataHasChanged);
+        }
     }
 }
 

@@ -124,3 +124,32 @@ TEST(ColorDialogs, theStandardFormLeavesTheFormToThePlatform)
     whenModal([](QWidget *modal) { static_cast<QDialog *>(modal)->reject(); });
     EXPECT_EQ(platform::dialogs().selectColor(Qt::white, QStringLiteral("Page colour")), std::nullopt);
 }
+
+TEST(Questions, onlyTheYesButtonSaysYesAndReturnAndEscapeGiveTheAnswerThatLosesNothing)
+{
+    const struct {
+        const char *how; // a button's text, or a key
+        bool yes;
+    } cases[] = {{"Replace", true}, {"Keep", false}, {"Return", false}, {"Escape", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.how);
+        const QString how = QString::fromLatin1(c.how);
+        whenModal([how](QWidget *modal) {
+            auto *box = qobject_cast<QMessageBox *>(modal);
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->text(), QStringLiteral("Changed?"));
+            EXPECT_EQ(box->informativeText(), QStringLiteral("Details."));
+            if (how == QLatin1String("Return") || how == QLatin1String("Escape")) {
+                QTest::keyClick(box, how == QLatin1String("Return") ? Qt::Key_Return : Qt::Key_Escape);
+                return;
+            }
+            for (QAbstractButton *button : box->buttons()) {
+                if (button->text() == how)
+                    button->click();
+            }
+        });
+        EXPECT_EQ(platform::dialogs().ask(QStringLiteral("Changed?"), QStringLiteral("Details."),
+                                          QStringLiteral("Replace"), QStringLiteral("Keep")),
+                  c.yes);
+    }
+}
