@@ -365,9 +365,11 @@ DocumentRead readDocumentFile(const QString &path, const TextEncoding &given, Bl
                               DocumentFileReading &reading)
 {
     // Unbuffered: the pieces below are the only buffer, and a check reads no more than it asks for.
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-        reading.reason = file.errorString();
+    // A pipe or a device named as a document is refused, never waited on.
+    platform::PlainFileReading plain(path);
+    QFile file;
+    if (!plain.handTo(file, QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        reading.reason = plain.isOpen() ? file.errorString() : plain.reason();
         return DocumentRead::Failed;
     }
     const TextEncoding encoding = encodingOrUtf8(given);

@@ -81,9 +81,9 @@ PlainFileReading::~PlainFileReading()
         ::close(m_descriptor);
 }
 
-bool PlainFileReading::handTo(QFile &file)
+bool PlainFileReading::handTo(QFile &file, QIODevice::OpenMode mode)
 {
-    if (m_descriptor < 0 || !file.open(m_descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+    if (m_descriptor < 0 || !file.open(m_descriptor, mode, QFileDevice::AutoCloseHandle))
         return false;
     m_descriptor = -1;
     return true;

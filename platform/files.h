@@ -54,7 +54,7 @@ public:
     int descriptor() const { return m_descriptor; }
     // Gives the open file to `file` (opened read-only, owning it from then on),
     // for Qt's readers. False when it is not open.
-    bool handTo(QFile &file);
+    bool handTo(QFile &file, QIODevice::OpenMode mode = QIODevice::ReadOnly);
 
 private:
     int m_descriptor = -1;

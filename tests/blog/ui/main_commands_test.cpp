@@ -4,6 +4,7 @@
 #include "blog/ui/savemsg.h"
 #include "platform/passwordstore.h"
 #include "platform/ui/dialogs.h"
+#include "support/boundedchild.h"
 #include "support/ui_support.h"
 
 #include <QApplication>
@@ -512,6 +513,29 @@ TEST_F(DocumentCommands, aHandedOverFileIsReadOnceAndAPictureNoFurtherThanItsSta
     EXPECT_LT(bytesReadSoFar() - before, 16 * 1024) << "only the 4 KB that tell it is no text";
     EXPECT_TRUE(dialogs.messages.value(0).contains(QLatin1String("is not a blog document")));
     EXPECT_EQ(m->Blog->rowCount(), 1000);
+}
+
+TEST_F(DocumentCommands, aPipeOrADeviceChosenAsTheDocumentIsToldAndNeverWaitedOn)
+{
+    const QString pipe = path(QStringLiteral("pipe.blog"));
+    const QString zeros = path(QStringLiteral("zeros.blog"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zeros));
+    for (const QString &file : {pipe, zeros}) {
+        SCOPED_TRACE(file.toStdString());
+        draft(false);
+        const int status = boundedChild(
+            [&] {
+                dialogs.openAnswers = {file};
+                chooseMenu("FileOpen");
+                const QString told = dialogs.messages.value(0);
+                if (!told.contains(QStringLiteral("not a plain file")))
+                    return 1;
+                return titles() == QStringList {QStringLiteral("Draft")} ? 0 : 2;
+            },
+            5);
+        EXPECT_EQ(status, 0) << "1: not told as no plain file, 2: the blog changed, 142: it waited";
+    }
 }
 
 TEST_F(DocumentCommands, everyOpenRefusesAFileWithAZeroByteInItsFirst4KbUnread)
