@@ -272,6 +272,7 @@ public:
 
     bool representable() const { return m_encoder.ok(); }
     QString reason() const { return m_file.reason(); }
+    QByteArray digest() const { return m_digest.result(); }
 
 private:
     static constexpr qsizetype kPiece = 32 * 1024;
@@ -280,6 +281,7 @@ private:
     {
         m_bytes.resize(0);
         const bool written = m_encoder.append(m_text, m_bytes) && m_file.write(m_bytes);
+        m_digest.add(m_bytes);
         m_text.resize(0);
         return written;
     }
@@ -288,6 +290,7 @@ private:
     TextEncoder m_encoder;
     QString m_text;
     QByteArray m_bytes;
+    platform::ContentDigest m_digest;
 };
 
 } // namespace
@@ -388,6 +391,7 @@ DocumentRead readDocumentFile(const QString &path, const TextEncoding &given, Bl
     // piece for the start of a text, and would drop a character there that
     // looks like a byte order mark.
     qsizetype lead = 0;
+    platform::ContentDigest digest;
     for (;;) {
         platform::backgroundTask();
         const qsizetype kept = bytes.size();
@@ -399,6 +403,7 @@ DocumentRead readDocumentFile(const QString &path, const TextEncoding &given, Bl
         }
         bytes.resize(kept + got);
         reading.bytesRead += got;
+        digest.add(QByteArrayView(bytes).sliced(kept));
         if (want == kFirstPiece && reading.textOnly && bytes.contains('\0'))
             return DocumentRead::NotText;
         if (got == 0)
@@ -422,15 +427,19 @@ DocumentRead readDocumentFile(const QString &path, const TextEncoding &given, Bl
     decoder.append(bytes, text);
     reader.read(QStringView(text).sliced(lead));
     reading.exact = decoder.ok();
+    reading.digest = digest.result();
     return DocumentRead::Read;
 }
 
 DocumentWrite writeDocumentFile(const QString &path, const BlogDocument &blog, const TextEncoding &encoding,
-                                QString *reason)
+                                QString *reason, QByteArray *digest)
 {
     EncodedFileOut out(path, encodingOrUtf8(encoding));
-    if (writeRecords(blog, out) && out.finish())
+    if (writeRecords(blog, out) && out.finish()) {
+        if (digest)
+            *digest = out.digest();
         return DocumentWrite::Written;
+    }
     // Dropping out without a commit leaves the old file as it was.
     if (!out.representable())
         return DocumentWrite::Unrepresentable;

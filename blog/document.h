@@ -102,6 +102,8 @@ struct DocumentFileReading {
     // a replacement character, and a save would keep that.
     bool exact = true;
     qint64 bytesRead = 0;
+    // The fingerprint of every byte read, once the whole file is.
+    QByteArray digest;
     // Why the file could not be read.
     QString reason;
 };
@@ -117,5 +119,6 @@ enum class DocumentWrite { Written, Unrepresentable, Failed };
 // into a small buffer and writing that as it fills: the old file is replaced
 // only once the new one is whole on disk. When a character has no code in the
 // encoding, or a write fails (reason tells why), the old file stays as it was.
+// digest, when given, takes the fingerprint of the bytes written.
 DocumentWrite writeDocumentFile(const QString &path, const BlogDocument &blog, const TextEncoding &encoding,
-                                QString *reason = nullptr);
+                                QString *reason = nullptr, QByteArray *digest = nullptr);

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
 #include <cerrno>
 #include <cstring>
@@ -49,7 +50,7 @@ PlainFileReading::PlainFileReading(const QString &path)
     const QByteArray name = QFile::encodeName(path);
     const auto refuse = [this] {
         m_plain = false;
-        m_reason = QStringLiteral("It is not a plain file.");
+        m_reason = notAPlainFile();
     };
     // Checked before opening, as opening a pipe without a writer would wait.
     if (::stat(name.constData(), &m_status) != 0) {
@@ -89,17 +90,50 @@ bool PlainFileReading::handTo(QFile &file, QIODevice::OpenMode mode)
     return true;
 }
 
-FileStamp FileStamp::of(const QString &path)
+void ContentDigest::add(QByteArrayView bytes)
 {
-    struct stat status { };
-    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &status) != 0)
+    m_size += bytes.size();
+    if (!m_partial.isEmpty()) {
+        const qsizetype taken = qMin(kBlock - m_partial.size(), bytes.size());
+        m_partial.append(bytes.first(taken));
+        bytes = bytes.sliced(taken);
+        if (m_partial.size() < kBlock)
+            return;
+        m_hash = qHashBits(m_partial.constData(), size_t(kBlock), m_hash);
+        m_partial.clear();
+    }
+    while (bytes.size() >= kBlock) {
+        m_hash = qHashBits(bytes.data(), size_t(kBlock), m_hash);
+        bytes = bytes.sliced(kBlock);
+    }
+    m_partial.append(bytes);
+}
+
+QByteArray ContentDigest::result() const
+{
+    const size_t last = qHashBits(m_partial.constData(), size_t(m_partial.size()), m_hash);
+    QByteArray fingerprint;
+    fingerprint.append(reinterpret_cast<const char *>(&last), sizeof last);
+    fingerprint.append(reinterpret_cast<const char *>(&m_size), sizeof m_size);
+    return fingerprint;
+}
+
+QByteArray ContentDigest::ofFile(const QString &path)
+{
+    PlainFileReading reading(path);
+    QFile file;
+    if (!reading.handTo(file))
         return {};
-    return {true,
-            qint64(status.st_dev),
-            qint64(status.st_ino),
-            qint64(status.st_size),
-            {qint64(status.st_mtim.tv_sec), qint64(status.st_mtim.tv_nsec)},
-            {qint64(status.st_ctim.tv_sec), qint64(status.st_ctim.tv_nsec)}};
+    ContentDigest digest;
+    char buffer[64 * 1024];
+    for (;;) {
+        const qint64 got = file.read(buffer, sizeof buffer);
+        if (got < 0)
+            return {};
+        if (got == 0)
+            return digest.result();
+        digest.add(QByteArrayView(buffer, got));
+    }
 }
 
 FileReplacement::FileReplacement(const QString &path)

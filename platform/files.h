@@ -47,8 +47,9 @@ public:
     bool isOpen() const { return m_descriptor >= 0; }
     // False when the name stands for a pipe, a device, a folder or the like.
     bool isPlain() const { return m_plain; }
-    // Why it is not open: "It is not a plain file." or the system's reason.
+    // Why it is not open: notAPlainFile() or the system's reason.
     QString reason() const { return m_reason; }
+    static QString notAPlainFile() { return QStringLiteral("It is not a plain file."); }
     // The open file's status, as read after opening.
     const struct stat &status() const { return m_status; }
     int descriptor() const { return m_descriptor; }
@@ -63,21 +64,27 @@ private:
     QString m_reason;
 };
 
-// What tells one version of a file from another without reading it: where it
-// is stored, its size, and when its content and its status last changed. Any
-// program that writes the file changes one of them; the status time cannot be
-// set back, not even by a tool that restores the modification time it copied.
-struct FileStamp {
-    bool exists = false;
-    qint64 device = 0;
-    qint64 inode = 0;
-    qint64 size = 0;
-    qint64 modified[2] = {0, 0}; // seconds, nanoseconds
-    qint64 changed[2] = {0, 0};
+// A fingerprint of a file's bytes, fed piece by piece as they are read or
+// written, to tell whether a file still holds the version a window knows.
+// Sizes and times would not do: a sync tool may put the old modification time
+// back, and a program may write twice within one tick of the file system's
+// clock; and its status changes with no new bytes (its rights, its links, the
+// labels a sync tool hangs on it). It tells versions apart, not tampering, and
+// holds only for this run of the program; it is quick enough to go along with
+// every open and save of a large blog.
+class ContentDigest {
+public:
+    void add(QByteArrayView bytes);
+    QByteArray result() const;
+    // The fingerprint of the plain file at path; empty when it cannot be read.
+    static QByteArray ofFile(const QString &path);
 
-    // The file as it is now; one that is not there has a stamp that only says so.
-    static FileStamp of(const QString &path);
-    bool operator==(const FileStamp &other) const = default;
+private:
+    // The same bytes give the same fingerprint however they were cut into pieces.
+    static constexpr qsizetype kBlock = 64 * 1024;
+    size_t m_hash = 0;
+    qint64 m_size = 0;
+    QByteArray m_partial; // the start of a block not yet whole
 };
 
 // Replaces a file with bytes written piece by piece: the old file stays whole

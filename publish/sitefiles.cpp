@@ -194,18 +194,23 @@ bool copyIfNewer(const QString &source, const QString &folder, QString *why)
             *why = reason;
         return false;
     };
-    // A pipe would never end its reading, a device might never end: only a plain file is copied.
-    const platform::PlainFileReading reading(source);
-    if (!reading.isOpen())
-        return fail(reading.reason());
-    const struct stat &sourceStat = reading.status();
+    struct stat sourceStat { };
     struct stat copyStat { };
+    if (::stat(QFile::encodeName(source).constData(), &sourceStat) != 0)
+        return fail(reasonOf(errno));
+    // A pipe would never end its reading, a device might never end: only a plain file is copied.
+    if (!S_ISREG(sourceStat.st_mode))
+        return fail(platform::PlainFileReading::notAPlainFile());
     if (::stat(to.constData(), &copyStat) == 0) {
         if (S_ISDIR(copyStat.st_mode))
             return fail(QStringLiteral("A folder of the same name is in the way."));
         if (!later(sourceStat, copyStat))
             return true;
     }
+    const platform::PlainFileReading reading(source);
+    if (!reading.isOpen())
+        return fail(reading.reason());
+    sourceStat = reading.status();
     const int in = reading.descriptor();
     QByteArray temporary;
     const int out = createTemporary(QFile::encodeName(folder), &temporary);

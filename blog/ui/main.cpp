@@ -234,7 +234,7 @@ void Main::clearBlog()
     Canvas1->setBackdrop(nullptr);
     Canvas2->setBackdrop(nullptr);
     openedBlog.clear();
-    m_documentStamp = {};
+    m_documentDigest.clear();
     publishedBlog.clear();
     selectedBlog.clear();
     setWindowTitle(QStringLiteral("untitled"));

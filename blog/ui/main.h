@@ -214,7 +214,7 @@ public:
     struct ReadDocument {
         BlogDocumentReader records;
         bool exact = true; // every byte read as a character of the open encoding
-        platform::FileStamp stamp; // the file as it was when reading began
+        QByteArray digest; // the fingerprint of the bytes read
     };
     // The blog document in a file; nothing, with why telling the user, for a
     // file that cannot be read or is no blog document. A file that holds a
@@ -255,6 +255,6 @@ private:
     FtpPasswordKeeper m_passwords;
     // The document file as this window read or last wrote it: a save asks
     // before replacing a file that another program has written since.
-    platform::FileStamp m_documentStamp;
+    QByteArray m_documentDigest;
     bool mayReplaceDocument(const QString &file);
 };

@@ -71,14 +71,13 @@ std::optional<Main::ReadDocument> Main::readDocument(const QString &file, QStrin
     QString reason = QStringLiteral("%1 cannot be found.").arg(quoted(file));
     if (platform::fileExists(file)) {
         ReadDocument document;
-        // Taken first: a file that changes while it is read differs from it, and is asked about before a save.
-        document.stamp = platform::FileStamp::of(file);
         DocumentFileReading reading;
         reading.textOnly = true;
         switch (readDocumentFile(file, openEncoding(), document.records, reading)) {
         case DocumentRead::Read:
             if (document.records.reading().prefsRecord) {
                 document.exact = reading.exact;
+                document.digest = reading.digest;
                 return document;
             }
             [[fallthrough]];
@@ -135,9 +134,11 @@ void Main::setBlogSettings(const BlogDocument &blog)
 
 bool Main::mayReplaceDocument(const QString &file)
 {
-    const platform::FileStamp now = platform::FileStamp::of(file);
-    // A file removed meanwhile holds nothing to lose.
-    if (!now.exists || now == m_documentStamp)
+    // A file removed meanwhile holds nothing to lose; one this window never read has nothing to compare.
+    if (m_documentDigest.isEmpty() || !platform::fileExists(file))
+        return true;
+    // Compared by its bytes: one that cannot be read is taken for changed.
+    if (platform::ContentDigest::ofFile(file) == m_documentDigest)
         return true;
     return platform::dialogs().ask(
         QStringLiteral("%1 was changed by another program since you opened or last saved it.").arg(quoted(file)),
@@ -163,7 +164,8 @@ bool Main::saveBlog(const QString &file)
     const BlogDocument blog = blogToWrite();
     const TextEncoding encoding = saveEncoding();
     QString reason;
-    switch (writeDocumentFile(target, blog, encoding, &reason)) {
+    QByteArray digest;
+    switch (writeDocumentFile(target, blog, encoding, &reason, &digest)) {
     case DocumentWrite::Written:
         break;
     case DocumentWrite::Unrepresentable:
@@ -186,7 +188,7 @@ bool Main::saveBlog(const QString &file)
         setWindowTitle(selectedBlog);
     }
     if (target == openedBlog)
-        m_documentStamp = platform::FileStamp::of(target);
+        m_documentDigest = digest;
     if (!m_passwords.keep(domainuser, domainpath, domainpass))
         tellPasswordStoreUnreachable(m_passwords);
     dataHasChanged = false;
@@ -219,7 +221,7 @@ bool Main::openBlog(const QString &file, ReadDocument &document)
 
     if (selectedBlog.isEmpty()) {
         openedBlog = platform::fileFromPath(file);
-        m_documentStamp = document.stamp;
+        m_documentDigest = document.digest;
         selectedBlog = platform::fileName(file);
         setWindowTitle(selectedBlog);
     }

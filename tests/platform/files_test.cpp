@@ -110,3 +110,36 @@ TEST(BackgroundTask, aSlowLoopAfterAFastOneYieldsFromItsFirstPass)
     }
     EXPECT_EQ(passes, 1);
 }
+
+TEST(ContentDigest, tellsBytesApartHoweverTheyWereCutIntoPieces)
+{
+    // Longer than two blocks, so that pieces cross the blocks' edges.
+    QByteArray bytes(150 * 1024, '\0');
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        bytes[i] = char(i * 7 + i / 251);
+    const auto digestOf = [](const QByteArray &whole, qsizetype piece) {
+        platform::ContentDigest digest;
+        for (qsizetype at = 0; at < whole.size(); at += piece)
+            digest.add(QByteArrayView(whole).sliced(at, qMin(piece, whole.size() - at)));
+        return digest.result();
+    };
+    const QByteArray whole = digestOf(bytes, bytes.size());
+    for (const qsizetype piece : {qsizetype(1) << 12, qsizetype(4093), qsizetype(65536), qsizetype(70000)})
+        EXPECT_EQ(digestOf(bytes, piece), whole) << piece;
+    // One byte changed anywhere, or one more at the end, is another version.
+    for (const qsizetype at : {qsizetype(0), qsizetype(65535), qsizetype(65536), bytes.size() - 1}) {
+        QByteArray changed = bytes;
+        changed[at] = char(changed[at] ^ 1);
+        EXPECT_NE(digestOf(changed, 4096), whole) << at;
+    }
+    EXPECT_NE(digestOf(bytes + '\0', 4096), whole);
+    EXPECT_NE(platform::ContentDigest().result(), digestOf(QByteArray(1, '\0'), 1));
+
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("blog"));
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size());
+    out.close();
+    EXPECT_EQ(platform::ContentDigest::ofFile(file), whole);
+    EXPECT_TRUE(platform::ContentDigest::ofFile(folder.filePath(QStringLiteral("none"))).isEmpty());
+}

@@ -676,7 +676,7 @@ TEST_F(DocumentCommands, saveAndTheSaveMeIconWriteTheBlogWithoutAsking)
 
 TEST_F(DocumentCommands, saveAsksBeforeReplacingAFileAnotherProgramChangedAndKeepingItLosesNothing)
 {
-    enum Other { Untouched, Rewritten, RewrittenInPlaceWithItsTimesPutBack, Removed };
+    enum Other { Untouched, Rewritten, RewrittenInPlaceWithItsTimesPutBack, OnlyItsStatusChanged, Removed };
     const struct {
         const char *name;
         Other other;
@@ -689,6 +689,8 @@ TEST_F(DocumentCommands, saveAsksBeforeReplacingAFileAnotherProgramChangedAndKee
         {"rewritten, kept", Rewritten, false, true, "Theirs"},
         // What a sync tool does: the same size, the same inode, the modification time restored.
         {"rewritten in place, times put back, kept", RewrittenInPlaceWithItsTimesPutBack, false, true, "Theirs"},
+        // Its rights, its time and a second link changed, its bytes did not: nothing would be lost.
+        {"only its status changed", OnlyItsStatusChanged, false, false, "Ours"},
         {"removed", Removed, false, false, "Ours"},
     };
     const Way ways[] = {
@@ -725,6 +727,14 @@ TEST_F(DocumentCommands, saveAsksBeforeReplacingAFileAnotherProgramChangedAndKee
                 rewrite.close();
                 const timespec times[2] = {before.st_atim, before.st_mtim};
                 ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(file).constData(), times, 0), 0);
+            } else if (c.other == OnlyItsStatusChanged) {
+                const QByteArray name = QFile::encodeName(file);
+                ASSERT_EQ(::chmod(name.constData(), 0600), 0);
+                const timespec later[2] = {{2000000000, 0}, {2000000000, 0}};
+                ASSERT_EQ(::utimensat(AT_FDCWD, name.constData(), later, 0), 0);
+                const QByteArray link = name + ".link";
+                ::unlink(link.constData());
+                ASSERT_EQ(::link(name.constData(), link.constData()), 0);
             } else if (c.other == Removed) {
                 ASSERT_TRUE(QFile::remove(file));
             }
