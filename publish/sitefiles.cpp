@@ -7,7 +7,6 @@
 
 #include "platform/files.h"
 
-#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -111,14 +110,17 @@ std::optional<qint64> temporaryFileProcess(QStringView name)
         return std::nullopt;
     const QStringView middle = name.sliced(kTemporaryStart.size()).chopped(kTemporaryEnd.size());
     const qsizetype dash = middle.indexOf(u'-');
-    const auto digits = [](QStringView part) {
-        return !part.isEmpty() && std::all_of(part.begin(), part.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-    };
-    if (dash < 0 || !digits(middle.first(dash)) || !digits(middle.sliced(dash + 1)))
+    if (dash < 0)
         return std::nullopt;
-    bool ok = false;
-    const qint64 process = middle.first(dash).toLongLong(&ok);
-    if (!ok || process <= 0 || process > std::numeric_limits<pid_t>::max())
+    bool processRead = false;
+    bool numberRead = false;
+    const qint64 process = middle.first(dash).toLongLong(&processRead);
+    const quint64 number = middle.sliced(dash + 1).toULongLong(&numberRead);
+    if (!processRead || !numberRead || process <= 0 || process > std::numeric_limits<pid_t>::max())
+        return std::nullopt;
+    // Only a name this program writes: the same numbers printed again give it back, so leading
+    // zeros, signs, blanks and numbers past their range are someone else's file.
+    if (temporaryFileName(process, number) != name)
         return std::nullopt;
     return process;
 }

@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <sys/types.h>
+#include <utility>
+
 namespace {
 
 const QDateTime kNoon = QDateTime(QDate(2025, 6, 1), QTime(12, 0));
@@ -147,6 +151,41 @@ TEST(MediaCopier, tellsEachCopyThatFailedAndPicturesThatWouldShareACopy)
     EXPECT_EQ(told, (QStringList {second, missing, pageLike}));
     EXPECT_EQ(contents(folder + QStringLiteral("/pic.jpg")), QByteArray("first"));
     EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/Rome.html")));
+}
+
+TEST(TemporaryFiles, areKnownByExactlyTheNamesThisProgramWrites)
+{
+    const qint64 largestProcess = std::numeric_limits<pid_t>::max();
+    const quint64 largestNumber = std::numeric_limits<quint64>::max();
+    for (const auto &[process, number] :
+         {std::pair<qint64, quint64> {1, 0}, {2607, 1}, {largestProcess, largestNumber}}) {
+        const QString name = temporaryFileName(process, number);
+        EXPECT_EQ(temporaryFileProcess(name), process) << name.toStdString();
+    }
+
+    // Near misses are the user's files, or another program's: never taken for a publish's.
+    const char *others[] = {
+        ".nuvari-000002607-1.tmp", // a process printed with leading zeros
+        ".nuvari-2607-01.tmp", // a number printed with a leading zero
+        ".nuvari-2607-12345678901234567890123.tmp", // a number past any this program counts to
+        ".nuvari-2607-18446744073709551616.tmp", // one past the largest number
+        ".nuvari-2147483648-1.tmp", // a process past the largest id
+        ".nuvari-0-1.tmp",
+        ".nuvari-+2607-1.tmp",
+        ".nuvari-2607-+1.tmp",
+        ".nuvari- 2607-1.tmp",
+        ".nuvari-2607-1 .tmp",
+        ".nuvari-2607--1.tmp",
+        ".nuvari-2607-1-2.tmp",
+        ".nuvari-2607.tmp",
+        ".nuvari--1.tmp",
+        ".nuvari-2607-.tmp",
+        ".nuvari-notes.tmp",
+        ".nuvari-2607-1.tmp~",
+        "nuvari-2607-1.tmp",
+    };
+    for (const char *name : others)
+        EXPECT_EQ(temporaryFileProcess(QString::fromLatin1(name)), std::nullopt) << name;
 }
 
 TEST(WritePage, replacesTheOldPageWholeOrNotAtAll)
