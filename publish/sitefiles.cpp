@@ -251,6 +251,25 @@ bool copyIfNewer(const QString &source, const QString &folder, QString *why)
     return finish(out, copied, temporary, to, why);
 }
 
+QString mediaProblemsMessage(const QString &filesFolder, const QList<MediaProblem> &problems)
+{
+    QString notCopied;
+    QString shared;
+    for (const MediaProblem &problem : problems)
+        (problem.shownInstead.isEmpty() ? notCopied : shared)
+            += QStringLiteral("\n\u2022 %1: %2").arg(problem.source, problem.reason);
+    QStringList parts;
+    if (!notCopied.isEmpty())
+        parts << QStringLiteral("These pictures and movies could not be copied into \u201C%1\u201D, so the pages "
+                                "that show them will miss them:\n%2")
+                     .arg(filesFolder, notCopied);
+    if (!shared.isEmpty())
+        parts << QStringLiteral("These pictures and movies have the same name as another one, and \u201C%1\u201D "
+                                "holds only one file of each name:\n%2")
+                     .arg(filesFolder, shared);
+    return parts.join(QStringLiteral("\n\n"));
+}
+
 MediaCopier::MediaCopier(const QString &folder)
     : m_folder(folder)
 {
@@ -268,18 +287,17 @@ QString MediaCopier::place(const QString &source)
     if (known != m_sourceOfName.cend()) {
         if (*known != source && !m_conflicting.contains(source)) {
             m_conflicting.insert(source);
-            m_problems.append({source,
-                               QStringLiteral("Another picture or movie of the same name, %1, is "
-                                              "already copied there.")
-                                   .arg(*known)});
+            m_problems.append(
+                {source, QStringLiteral("It has the same name as %1, which the pages show in its place.").arg(*known),
+                 *known});
         }
         return name;
     }
     m_sourceOfName.insert(name, source);
     QString why;
     if (m_pageNames.contains(name))
-        m_problems.append({source, QStringLiteral("A page of the site has the same name.")});
+        m_problems.append({source, QStringLiteral("A page of the site has the same name."), {}});
     else if (!copyIfNewer(source, m_folder, &why))
-        m_problems.append({source, why});
+        m_problems.append({source, why, {}});
     return name;
 }
