@@ -340,7 +340,8 @@ public:
     bool specialAbove(qsizetype at) const { return above(m_special, at); }
     bool boundaryAbove(qsizetype at) const { return above(m_boundary, at); }
     bool htmlAbove(qsizetype at) const { return above(m_html, at); }
-    bool headingAbove(qsizetype at) const { return above(m_headings, at); }
+    // The nearest open HTML heading of any level, or -1.
+    qsizetype nearestHeading() const { return m_headings.isEmpty() ? -1 : m_headings.last(); }
     bool nameAbove(Known name, qsizetype at) const { return nearest(name) > at; }
     bool itemBarrierAbove(qsizetype at) const { return above(m_itemBarriers, at); }
     qsizetype lastSpecial() const { return m_special.isEmpty() ? -1 : m_special.last(); }
@@ -1166,10 +1167,18 @@ bool Reader::endTag()
         m_open.popTo(at);
         return true;
     }
+    if (isHeading(name)) {
+        // The end tag of a heading of any level closes the nearest open
+        // heading, whatever its level; with none in reach it is dropped.
+        const qsizetype heading = m_open.nearestHeading();
+        if (heading < 0 || m_open.boundaryAbove(heading))
+            return true;
+        if (m_open.formattingAbove(heading))
+            return false; // the parser would open them again with the next text
+        m_open.popTo(heading);
+        return true;
+    }
     if (at < 0) {
-        // The end tag of a heading closes the open heading of any level.
-        if (isHeading(name) && m_open.headingAbove(-1))
-            return false;
         // Dropped; but an end tag of a table's part ends the parts the
         // parser fills in, and some parsers take an end tag of a name they do
         // not know for that of any element of a name they do not know.
@@ -1189,8 +1198,6 @@ bool Reader::endTag()
         m_open.popTo(at);
         return true;
     }
-    if (isHeading(name) && m_open.headingAbove(at))
-        return false; // the nearer heading is closed instead
     if (m_tag.is(ClosesInScope)) {
         const bool marker = name == u"applet" || name == u"marquee" || name == u"object";
         const bool blocked = m_open.boundaryAbove(at) || (name == u"p" && m_open.nameAbove(u"button", at))

@@ -7,7 +7,6 @@
 
 #include "platform/files.h"
 
-#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -111,14 +110,17 @@ std::optional<qint64> temporaryFileProcess(QStringView name)
         return std::nullopt;
     const QStringView middle = name.sliced(kTemporaryStart.size()).chopped(kTemporaryEnd.size());
     const qsizetype dash = middle.indexOf(u'-');
-    const auto digits = [](QStringView part) {
-        return !part.isEmpty() && std::all_of(part.begin(), part.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-    };
-    if (dash < 0 || !digits(middle.first(dash)) || !digits(middle.sliced(dash + 1)))
+    if (dash < 0)
         return std::nullopt;
-    bool ok = false;
-    const qint64 process = middle.first(dash).toLongLong(&ok);
-    if (!ok || process <= 0 || process > std::numeric_limits<pid_t>::max())
+    bool processRead = false;
+    bool numberRead = false;
+    const qint64 process = middle.first(dash).toLongLong(&processRead);
+    const quint64 number = middle.sliced(dash + 1).toULongLong(&numberRead);
+    if (!processRead || !numberRead || process <= 0 || process > std::numeric_limits<pid_t>::max())
+        return std::nullopt;
+    // Only a name this program writes: the same numbers printed again give it back, so leading
+    // zeros, signs, blanks and numbers past their range are someone else's file.
+    if (temporaryFileName(process, number) != name)
         return std::nullopt;
     return process;
 }
@@ -239,6 +241,25 @@ bool copyIfNewer(const QString &source, const QString &folder, QString *why)
     return finish(out, copied, temporary, to, why);
 }
 
+QString mediaProblemsMessage(const QString &filesFolder, const QList<MediaProblem> &problems)
+{
+    QString notCopied;
+    QString shared;
+    for (const MediaProblem &problem : problems)
+        (problem.shownInstead.isEmpty() ? notCopied : shared)
+            += QStringLiteral("\n\u2022 %1: %2").arg(problem.source, problem.reason);
+    QStringList parts;
+    if (!notCopied.isEmpty())
+        parts << QStringLiteral("These pictures and movies could not be copied into \u201C%1\u201D, so the pages "
+                                "that show them will miss them:\n%2")
+                     .arg(filesFolder, notCopied);
+    if (!shared.isEmpty())
+        parts << QStringLiteral("These pictures and movies have the same name as another one, and \u201C%1\u201D "
+                                "holds only one file of each name:\n%2")
+                     .arg(filesFolder, shared);
+    return parts.join(QStringLiteral("\n\n"));
+}
+
 MediaCopier::MediaCopier(const QString &folder)
     : m_folder(folder)
 {
@@ -256,18 +277,17 @@ QString MediaCopier::place(const QString &source)
     if (known != m_sourceOfName.cend()) {
         if (*known != source && !m_conflicting.contains(source)) {
             m_conflicting.insert(source);
-            m_problems.append({source,
-                               QStringLiteral("Another picture or movie of the same name, %1, is "
-                                              "already copied there.")
-                                   .arg(*known)});
+            m_problems.append(
+                {source, QStringLiteral("It has the same name as %1, which the pages show in its place.").arg(*known),
+                 *known});
         }
         return name;
     }
     m_sourceOfName.insert(name, source);
     QString why;
     if (m_pageNames.contains(name))
-        m_problems.append({source, QStringLiteral("A page of the site has the same name.")});
+        m_problems.append({source, QStringLiteral("A page of the site has the same name."), {}});
     else if (!copyIfNewer(source, m_folder, &why))
-        m_problems.append({source, why});
+        m_problems.append({source, why, {}});
     return name;
 }

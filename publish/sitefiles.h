@@ -43,8 +43,17 @@ bool copyIfNewer(const QString &source, const QString &folder, QString *why);
 struct MediaProblem {
     QString source;
     QString reason;
+    // Set when the source was left out because another of the same name is
+    // the one copied: the pages show that one in its place.
+    QString shownInstead;
     bool operator==(const MediaProblem &) const = default;
 };
+
+// What a publish tells the user of its media problems, all in one text: the
+// copies that failed, which the pages will miss, and the pictures and movies
+// that share a name with the one copied, which the pages show in their place.
+// Empty without problems.
+QString mediaProblemsMessage(const QString &filesFolder, const QList<MediaProblem> &problems);
 
 // The copies of one publish into its files folder, and what went wrong with
 // them: a picture that cannot be copied does not stop a publish, it is told

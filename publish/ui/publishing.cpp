@@ -41,21 +41,6 @@ void askForDomain(Main &main)
     main.reloadOpenPalette();
 }
 
-QString listOf(const QList<MediaProblem> &problems)
-{
-    QString list;
-    for (const MediaProblem &problem : problems)
-        list += QStringLiteral("\n\u2022 %1: %2").arg(problem.source, problem.reason);
-    return list;
-}
-
-QString mediaNotCopied(const QString &filesFolder, const QList<MediaProblem> &problems)
-{
-    return QStringLiteral("These pictures and movies could not be copied into \u201C%1\u201D, so the pages "
-                          "that show them will miss them:\n%2")
-        .arg(filesFolder, listOf(problems));
-}
-
 } // namespace
 
 void publishBlog(Main &main)
@@ -81,12 +66,12 @@ void publishBlog(Main &main)
         QString text = QStringLiteral("Publishing stopped: \u201C%1\u201D could not be written.\n\n%2")
                            .arg(outcome.failedFile, outcome.reason);
         if (!outcome.mediaProblems.isEmpty())
-            text += QStringLiteral("\n\n") + mediaNotCopied(filesFolder, outcome.mediaProblems);
+            text += QStringLiteral("\n\n") + mediaProblemsMessage(filesFolder, outcome.mediaProblems);
         platform::dialogs().message(text);
         return;
     }
     if (!outcome.mediaProblems.isEmpty())
-        platform::dialogs().message(mediaNotCopied(filesFolder, outcome.mediaProblems));
+        platform::dialogs().message(mediaProblemsMessage(filesFolder, outcome.mediaProblems));
     previewBlog(main.publishedBlog);
 }
 

@@ -33,6 +33,8 @@
 namespace {
 
 constexpr qsizetype kMostEntries = 30;
+// What every picture or movie of a run holds: no page the run writes is the same.
+const QByteArray kMediaBytes("not really a picture");
 
 [[noreturn]] void broken(const char *what, const QString &detail = {})
 {
@@ -68,7 +70,7 @@ void makeMedia(QString &cell, const QString &media)
     cell = media + u'/' + name;
     QFile file(cell);
     if (!file.exists() && file.open(QIODevice::WriteOnly))
-        file.write("not really a picture");
+        file.write(kMediaBytes);
 }
 
 // Every file and folder under a folder, as cleaned absolute paths.
@@ -206,9 +208,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString frontPage = QDir::cleanPath(outcome.frontPage);
     require(written.contains(frontPage), "the front page is in the publish folder", frontPage);
     const QString files = site + u'/' + folders.first();
-    const QStringList pages = QDir(files).entryList({QStringLiteral("*.html")}, QDir::Files | QDir::Hidden);
+    // The pages are what the run wrote there beside the feed and the copies of the pictures and movies,
+    // whatever their names: a picture may be named like a page.
+    QStringList pages;
+    for (const QString &fileName : QDir(files).entryList(QDir::Files | QDir::Hidden)) {
+        const bool copy = QFile::exists(media + u'/' + fileName) && contents(files + u'/' + fileName) == kMediaBytes;
+        if (!copy && fileName != QLatin1String("rss.xml"))
+            pages << fileName;
+    }
     require(pages.size() == blog.rows.size() + 1, "one page an entry, and the archive",
-            QString::number(pages.size()) + u' ' + QString::number(blog.rows.size()));
+            QString::number(pages.size()) + u' ' + QString::number(blog.rows.size()) + u' ' + pages.join(u'|'));
+    for (const QString &page : pages)
+        require(page.endsWith(QLatin1String(".html")), "every page is named as one", page);
 
     PageCheck check;
     check.written = written;

@@ -91,7 +91,7 @@ private:
         case 0:
             break; // left open
         case 1:
-            out += oneOf({"</b>", "</i>", "</div>", "</span>"}); // misnested
+            out += oneOf({"</b>", "</i>", "</div>", "</span>", "</h3>"}); // misnested
             break;
         default:
             out += QStringLiteral("</") + name + u'>';
@@ -121,6 +121,9 @@ TEST(Excerpt, keepsThePageAfterItOutsideForBodiesPeopleWrite)
         QStringLiteral("<svg><circle r=1/><text>t</text></svg><span/>after"),
         QStringLiteral("<script><!--<script></script>still code</script>done"),
         QStringLiteral("<h4>Day</h5><span>later</h4> rest"),
+        QStringLiteral("<h4><i>x<h5>y</h4>z</i> rest"),
+        QStringLiteral("<h4><table><td>x</h5>y</table>z</h2> rest"),
+        QStringLiteral("<h4>Day <b>one</h5> more</b> rest"),
     };
     for (const QString &body : bodies) {
         for (int length = 0; length <= body.size() + 1; ++length)

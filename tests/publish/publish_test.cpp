@@ -252,9 +252,10 @@ TEST_F(Publishing, removesTheTemporaryFilesOfPublishesThatEndedPartWay)
 {
     ASSERT_TRUE(QDir().mkdir(out.filePath(QStringLiteral("Travel.blog_files"))));
     const QString folders[] = {out.path(), out.filePath(QStringLiteral("Travel.blog_files"))};
+    const pid_t ended = endedProcess();
     QStringList stale;
     for (const QString &folder : folders) {
-        stale << leaveTemporary(folder, endedProcess());
+        stale << leaveTemporary(folder, ended);
         // An earlier process of the same id: this one writes none of its own between publishes.
         stale << leaveTemporary(folder, ::getpid());
     }
@@ -265,7 +266,10 @@ TEST_F(Publishing, removesTheTemporaryFilesOfPublishesThatEndedPartWay)
     const QStringList kept {
         leaveTemporary(folders[1], running.processId()), folders[1] + QStringLiteral("/.nuvari-notes.tmp"),
         folders[1] + QStringLiteral("/.nuvari-1-2.tmp~"), folders[0] + QStringLiteral("/nuvari-1-2.tmp"),
-        folders[0] + QStringLiteral("/.nuvari--2.tmp")};
+        folders[0] + QStringLiteral("/.nuvari--2.tmp"),
+        // Names of an ended process that this program never writes: leading zeros, a number past its range.
+        folders[1] + QStringLiteral("/.nuvari-000%1-1.tmp").arg(ended),
+        folders[1] + QStringLiteral("/.nuvari-%1-12345678901234567890123.tmp").arg(ended)};
     for (const QString &file : kept.mid(1))
         touch(file, "mine");
 

@@ -199,6 +199,14 @@ TEST(Excerpt, neverBreaksThePageAfterIt)
         {"paragraphs and items end at the next", "<ul><li>one<p>a<p>b<li>two</ul>", 22,
          "<ul><li>one<p>a<p>b</p></li></ul>"},
         {"misnested formatting ends before the misnesting", "<b><i>x</b>y</i>", 9, "<b><i>x</i></b>"},
+        {"a heading ends at the end tag of another level", "<h4>Day</h5> Then more text", 60,
+         "<h4>Day</h5> Then more text"},
+        {"and the text after it is cut as any text", "<h4>Day</h5> Then more text", 18, "<h4>Day</h5> Then "},
+        {"a heading's end tag closes the nearest heading", "<h4><i>x<h5>y</h4>z", 30, "<h4><i>x<h5>y</h4>z</i></h4>"},
+        {"a heading's end tag reaches no heading outside a cell", "<h4><table><td>x</h5>y</table>z", 40,
+         "<h4><table><td>x</h5>y</table>z</h4>"},
+        {"formatting in the heading ends before its end tag", "<h4>Day <b>one</h5> more", 40,
+         "<h4>Day <b>one</b></h4>"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.why);

@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <sys/types.h>
+#include <utility>
+
 namespace {
 
 const QDateTime kNoon = QDateTime(QDate(2025, 6, 1), QTime(12, 0));
@@ -142,11 +146,81 @@ TEST(MediaCopier, tellsEachCopyThatFailedAndPicturesThatWouldShareACopy)
     EXPECT_EQ(copier.place(pageLike), QStringLiteral("Rome.html"));
 
     QStringList told;
-    for (const MediaProblem &problem : copier.problems())
+    QStringList shownInstead;
+    for (const MediaProblem &problem : copier.problems()) {
         told << problem.source;
+        shownInstead << problem.shownInstead;
+    }
     EXPECT_EQ(told, (QStringList {second, missing, pageLike}));
+    // The pages show the copied one where they would show the other of its name; the others they miss.
+    EXPECT_EQ(shownInstead, (QStringList {first, QString(), QString()}));
     EXPECT_EQ(contents(folder + QStringLiteral("/pic.jpg")), QByteArray("first"));
     EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/Rome.html")));
+}
+
+TEST(TemporaryFiles, areKnownByExactlyTheNamesThisProgramWrites)
+{
+    const qint64 largestProcess = std::numeric_limits<pid_t>::max();
+    const quint64 largestNumber = std::numeric_limits<quint64>::max();
+    for (const auto &[process, number] :
+         {std::pair<qint64, quint64> {1, 0}, {2607, 1}, {largestProcess, largestNumber}}) {
+        const QString name = temporaryFileName(process, number);
+        EXPECT_EQ(temporaryFileProcess(name), process) << name.toStdString();
+    }
+
+    // Near misses are the user's files, or another program's: never taken for a publish's.
+    const char *others[] = {
+        ".nuvari-000002607-1.tmp", // a process printed with leading zeros
+        ".nuvari-2607-01.tmp", // a number printed with a leading zero
+        ".nuvari-2607-12345678901234567890123.tmp", // a number past any this program counts to
+        ".nuvari-2607-18446744073709551616.tmp", // one past the largest number
+        ".nuvari-2147483648-1.tmp", // a process past the largest id
+        ".nuvari-0-1.tmp",
+        ".nuvari-+2607-1.tmp",
+        ".nuvari-2607-+1.tmp",
+        ".nuvari- 2607-1.tmp",
+        ".nuvari-2607-1 .tmp",
+        ".nuvari-2607--1.tmp",
+        ".nuvari-2607-1-2.tmp",
+        ".nuvari-2607.tmp",
+        ".nuvari--1.tmp",
+        ".nuvari-2607-.tmp",
+        ".nuvari-notes.tmp",
+        ".nuvari-2607-1.tmp~",
+        "nuvari-2607-1.tmp",
+    };
+    for (const char *name : others)
+        EXPECT_EQ(temporaryFileProcess(QString::fromLatin1(name)), std::nullopt) << name;
+}
+
+TEST(MediaProblemsMessage, tellsCopiesThePagesMissApartFromPicturesTheyShowInAnothersPlace)
+{
+    const MediaProblem missing {QStringLiteral("/a/missing.jpg"), QStringLiteral("No such file or directory"), {}};
+    const MediaProblem shared {QStringLiteral("/b/pic.jpg"),
+                               QStringLiteral("It has the same name as /a/pic.jpg, which the pages show in its place."),
+                               QStringLiteral("/a/pic.jpg")};
+    const QString notCopied = QStringLiteral(
+        "These pictures and movies could not be copied into \u201CTravel.blog_files\u201D, so the pages that show "
+        "them will miss them:\n\n\u2022 /a/missing.jpg: No such file or directory");
+    const QString sameName = QStringLiteral(
+        "These pictures and movies have the same name as another one, and \u201CTravel.blog_files\u201D holds only "
+        "one file of each name:\n\n\u2022 /b/pic.jpg: It has the same name as /a/pic.jpg, which the pages show in "
+        "its place.");
+    struct Case {
+        const char *why;
+        QList<MediaProblem> problems;
+        QString message;
+    };
+    const Case cases[] = {
+        {"nothing to tell", {}, QString()},
+        {"a copy that failed", {missing}, notCopied},
+        {"a picture of a name already copied", {shared}, sameName},
+        {"both, each under its own heading", {shared, missing}, notCopied + QStringLiteral("\n\n") + sameName},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(mediaProblemsMessage(QStringLiteral("Travel.blog_files"), c.problems), c.message);
+    }
 }
 
 TEST(WritePage, replacesTheOldPageWholeOrNotAtAll)

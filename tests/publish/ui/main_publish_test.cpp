@@ -310,6 +310,39 @@ TEST_F(PublishRun, tellsPicturesThatCouldNotBeCopiedBeforeThePreview)
     EXPECT_TRUE(messagesAtPreview.first().contains(missing));
 }
 
+TEST_F(PublishRun, tellsThatPicturesOfTheSameNameShowAsTheOneCopied)
+{
+    m->domainpath = QStringLiteral("example.com");
+    ASSERT_TRUE(QDir().mkdir(dir.filePath(QStringLiteral("summer"))));
+    ASSERT_TRUE(QDir().mkdir(dir.filePath(QStringLiteral("winter"))));
+    const QString summer = dir.filePath(QStringLiteral("summer/pic.jpg"));
+    const QString winter = dir.filePath(QStringLiteral("winter/pic.jpg"));
+    for (const QString &picture : {summer, winter}) {
+        QFile file(picture);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(picture.toUtf8());
+    }
+    m->Blog->setCell(0, 2, summer);
+    m->Blog->addRow({QStringLiteral("Oslo"), QStringLiteral("12/5/2008"), winter, QStringLiteral("Day two"), {}, {}});
+    dialogs.folders = {out};
+    {
+        ModalScript script({{kPreviewMsg, press("CancelBtn")}});
+        publishBlog(*m);
+    }
+    // The pages of both entries show the one copy, and the message says so: nothing is missed.
+    QFile copy(out + QStringLiteral("/Travel.blog_files/pic.jpg"));
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), summer.toUtf8());
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    const QString message = dialogs.messages.first();
+    EXPECT_FALSE(message.contains(QStringLiteral("could not be copied"))) << message.toStdString();
+    EXPECT_FALSE(message.contains(QStringLiteral("miss"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("same name"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(winter + QStringLiteral(": It has the same name as ") + summer
+                                 + QStringLiteral(", which the pages show in its place.")))
+        << message.toStdString();
+}
+
 TEST_F(PublishRun, previewOpensTheFrontPageOnlyOnOk)
 {
     QFile(frontPage()).open(QIODevice::WriteOnly);
