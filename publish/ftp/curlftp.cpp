@@ -7,7 +7,6 @@
 
 #include <QFile>
 #include <QList>
-#include <QRandomGenerator>
 #include <QUrl>
 
 #include <curl/curl.h>
@@ -53,51 +52,58 @@ public:
 
     bool ready() const { return m_curl; }
 
-    SendOutcome send(QFile &file, const QString &url) override
+    FtpStored store(QFile &file, const QString &url) override
     {
-        const qsizetype slash = url.lastIndexOf(u'/');
-        const QString folderUrl = url.left(slash + 1);
-        const QByteArray name = QByteArray::fromPercentEncoding(url.mid(slash + 1).toLatin1());
-        // The name travels inside a command line, which a line break would end.
-        if (name.contains('\r') || name.contains('\n'))
-            return {false, QStringLiteral("Its name holds a line break, which an FTP server cannot be given.")};
-        // The file goes to a name of its own beside the old copy and then takes
-        // the old one's place in one step, so a transfer that fails, which a
-        // server truncates the file for, never leaves the old copy emptied.
-        const QByteArray temporary
-            = ".nuvari-upload-" + QByteArray::number(QRandomGenerator::system()->generate64(), 16) + ".part";
-        prepare(folderUrl + QString::fromLatin1(temporary));
+        const QByteArray name = QByteArray::fromPercentEncoding(url.mid(url.lastIndexOf(u'/') + 1).toLatin1());
+        prepare(url);
         curl_easy_setopt(m_curl, CURLOPT_UPLOAD, 1L);
         curl_easy_setopt(m_curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(file.size()));
         curl_easy_setopt(m_curl, CURLOPT_READFUNCTION, readFromFile);
         curl_easy_setopt(m_curl, CURLOPT_READDATA, &file);
+        // The size is asked on the same connection right after the file, in
+        // binary as the file went (some servers answer it in no other mode);
+        // a server that does not know the command goes on all the same.
+        curl_slist *sizeAsked = curl_slist_append(nullptr, ("*SIZE " + name).constData());
+        curl_easy_setopt(m_curl, CURLOPT_POSTQUOTE, sizeAsked);
         const CURLcode code = perform();
-        const bool stored = m_storeSent;
-        SendOutcome outcome;
-        if (code == CURLE_ABORTED_BY_CALLBACK && file.error() != QFileDevice::NoError) {
-            outcome = {false, QStringLiteral("It cannot be read: %1").arg(file.errorString())};
-        } else if (code != CURLE_OK) {
-            outcome = {false, failure(code)};
-        } else {
+        curl_easy_setopt(m_curl, CURLOPT_POSTQUOTE, nullptr);
+        curl_slist_free_all(sizeAsked);
+        FtpStored outcome;
+        // A server that refuses the name outright has not opened the file; one
+        // that began to take it, or failed later, may have emptied it.
+        outcome.nameTouched = m_storeSent && !(m_lastCommand == "STOR" && !m_storeBegun && m_refusal.startsWith("55"));
+        if (code == CURLE_ABORTED_BY_CALLBACK && file.error() != QFileDevice::NoError)
+            outcome.reason = QStringLiteral("It cannot be read: %1").arg(file.errorString());
+        else if (code != CURLE_OK)
+            outcome.reason = failure(code);
+        else {
             curl_off_t sent = 0;
             curl_easy_getinfo(m_curl, CURLINFO_SIZE_UPLOAD_T, &sent);
-            if (sent != file.size()) {
-                outcome = {false, QStringLiteral("Only %1 of its %2 bytes were sent.").arg(sent).arg(file.size())};
-            } else {
-                const CURLcode renamed = commands(folderUrl, {"RNFR " + temporary, "RNTO " + name});
-                if (renamed == CURLE_OK)
-                    return {true, {}};
-                outcome = {false,
-                           QStringLiteral("The server did not let the new copy take the place of the old "
-                                          "one, which stays as it was. %1")
-                               .arg(m_refusal.isEmpty() ? failure(renamed) : serverSaid())};
-            }
+            if (sent != file.size())
+                outcome.reason = QStringLiteral("Only %1 of its %2 bytes were sent.").arg(sent).arg(file.size());
+            else
+                outcome.stored = true;
         }
-        // What arrived under the name of its own goes, whatever it holds; a
-        // server that never took the file has nothing to remove.
-        if (stored)
-            commands(folderUrl, {"DELE " + temporary});
+        outcome.sizeOnServer = m_sizeOnServer;
         return outcome;
+    }
+
+    FtpCommandsDone commands(const QString &folderUrl, const QList<QByteArray> &lines) override
+    {
+        prepare(folderUrl);
+        curl_easy_setopt(m_curl, CURLOPT_NOBODY, 1L);
+        curl_slist *list = nullptr;
+        for (const QByteArray &line : lines)
+            list = curl_slist_append(list, line.constData());
+        curl_easy_setopt(m_curl, CURLOPT_POSTQUOTE, list);
+        const CURLcode code = perform();
+        curl_easy_setopt(m_curl, CURLOPT_POSTQUOTE, nullptr);
+        curl_slist_free_all(list);
+        if (code == CURLE_OK)
+            return {true, {}, {}};
+        // Commands the server refused it names itself; the request may also have failed before them.
+        const bool refused = code == CURLE_QUOTE_ERROR && !m_refusal.isEmpty();
+        return {false, refused ? m_lastCommand : QByteArray(), refused ? serverSaid() : failure(code)};
     }
 
     SendOutcome makeFolder(const QString &url) override
@@ -111,39 +117,36 @@ public:
     }
 
 private:
-    // Sends commands in the server folder url names, after going there.
-    CURLcode commands(const QString &url, const QList<QByteArray> &lines)
-    {
-        prepare(url);
-        curl_easy_setopt(m_curl, CURLOPT_NOBODY, 1L);
-        curl_slist *list = nullptr;
-        for (const QByteArray &line : lines)
-            list = curl_slist_append(list, line.constData());
-        curl_easy_setopt(m_curl, CURLOPT_POSTQUOTE, list);
-        const CURLcode code = perform();
-        curl_easy_setopt(m_curl, CURLOPT_POSTQUOTE, nullptr);
-        curl_slist_free_all(list);
-        return code;
-    }
-
     // Reads the server's replies as they come, for its own reason when it
     // refuses something. Of what goes to the server, the login among it, only
-    // whether a file was started is noted, and that a new command was sent: a
-    // refusal the transfer went on past (an AUTH a plain server does not know,
-    // a passive mode it offers another way) is not the reason for what fails later.
+    // the command's name is noted, and whether a file was started: a refusal
+    // the transfer went on past (an AUTH a plain server does not know, a
+    // passive mode it offers another way) is not the reason for what fails later.
     static int noteExchange(CURL *, curl_infotype type, char *data, size_t size, void *self)
     {
         auto *transfer = static_cast<CurlTransfer *>(self);
-        if (type == CURLINFO_HEADER_OUT) {
-            if (size >= 5 && qstrncmp(data, "STOR ", 5) == 0)
-                transfer->m_storeSent = true;
-            if (!(size >= 4 && qstrncmp(data, "QUIT", 4) == 0))
-                transfer->m_refusal.clear();
-        }
-        if (type != CURLINFO_HEADER_IN || size < 3)
-            return 0;
         const QByteArray line = QByteArray(data, static_cast<qsizetype>(size)).trimmed();
-        if (line.size() >= 3 && (line[0] == '4' || line[0] == '5') && isdigit(static_cast<unsigned char>(line[1]))
+        if (type == CURLINFO_HEADER_OUT) {
+            const QByteArray command = line.left(line.indexOf(' ')).toUpper();
+            if (command == "STOR")
+                transfer->m_storeSent = true;
+            if (command != "QUIT") {
+                transfer->m_refusal.clear();
+                transfer->m_lastCommand = command;
+            }
+            return 0;
+        }
+        if (type != CURLINFO_HEADER_IN || line.size() < 3)
+            return 0;
+        if (transfer->m_lastCommand == "STOR" && line[0] == '1')
+            transfer->m_storeBegun = true;
+        if (transfer->m_lastCommand == "SIZE" && line.startsWith("213 ")) {
+            bool read = false;
+            const qint64 onServer = line.mid(4).trimmed().toLongLong(&read);
+            if (read && onServer >= 0)
+                transfer->m_sizeOnServer = onServer;
+        }
+        if ((line[0] == '4' || line[0] == '5') && isdigit(static_cast<unsigned char>(line[1]))
             && isdigit(static_cast<unsigned char>(line[2])))
             transfer->m_refusal = line;
         return 0;
@@ -157,7 +160,10 @@ private:
         curl_easy_reset(curl);
         m_error[0] = '\0';
         m_refusal.clear();
+        m_lastCommand.clear();
         m_storeSent = false;
+        m_storeBegun = false;
+        m_sizeOnServer = -1;
         curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, m_error);
         curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L);
         curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION, noteExchange);
@@ -237,7 +243,10 @@ private:
     curl_slist *m_routes = nullptr;
     char m_error[CURL_ERROR_SIZE] = {};
     QByteArray m_refusal; // the server's last reply of refusal to the current request
+    QByteArray m_lastCommand; // the name of the last command sent, QUIT aside
     bool m_storeSent = false;
+    bool m_storeBegun = false; // the server said it was opening the file's data connection
+    qint64 m_sizeOnServer = -1; // its answer to SIZE, when it gave one
 };
 
 } // namespace

@@ -35,6 +35,7 @@ struct TestFtpsServerOptions {
     QString domain = QStringLiteral("example.test");
     QString password = QStringLiteral("s3cret-Pass");
     Certificate certificate = Certificate::SignedForHost;
+    QString denyFile; // names refused for every command, as vsftpd's deny_file ("{.*}": any beginning with ".")
 };
 
 class TestFtpsServer {
@@ -79,20 +80,30 @@ public:
     }
 
 private:
-    // Runs a tool to its end; its error output when it fails, else "".
+    // Runs a tool to its end; its error output when it fails, else "". Tests
+    // running side by side make and remove users at the same moment: a tool
+    // that finds the user files locked by another is run again.
     static QString run(const QString &program, const QStringList &arguments, const QByteArray &input = {})
     {
-        QProcess process;
-        process.setProcessChannelMode(QProcess::MergedChannels);
-        process.start(program, arguments);
-        if (!process.waitForStarted(5000))
-            return QStringLiteral("%1 could not be run: %2").arg(program, process.errorString());
-        process.write(input);
-        process.closeWriteChannel();
-        process.waitForFinished(30000);
-        if (process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0)
-            return {};
-        return QStringLiteral("%1 failed: %2").arg(program, QString::fromLocal8Bit(process.readAll()).trimmed());
+        QString failed;
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            QProcess process;
+            process.setProcessChannelMode(QProcess::MergedChannels);
+            process.start(program, arguments);
+            if (!process.waitForStarted(5000))
+                return QStringLiteral("%1 could not be run: %2").arg(program, process.errorString());
+            process.write(input);
+            process.closeWriteChannel();
+            process.waitForFinished(30000);
+            if (process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0)
+                return {};
+            const QString output = QString::fromLocal8Bit(process.readAll()).trimmed();
+            failed = QStringLiteral("%1 failed: %2").arg(program, output);
+            if (!output.contains(QStringLiteral("lock"), Qt::CaseInsensitive))
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return failed;
     }
 
     QString file(const char *name) const { return m_dir.filePath(QString::fromLatin1(name)); }
@@ -218,6 +229,8 @@ private:
             QStringLiteral("vsftpd_log_file=") + file("vsftpd.log"),
         };
         config.write(lines.join(u'\n').toUtf8() + '\n');
+        if (!m_options.denyFile.isEmpty())
+            config.write("deny_file=" + m_options.denyFile.toUtf8() + '\n');
         config.close();
 
         m_process.setProcessChannelMode(QProcess::MergedChannels);
