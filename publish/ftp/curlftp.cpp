@@ -175,12 +175,7 @@ private:
         curl_easy_setopt(curl, CURLOPT_PASSWORD, m_settings.password.constData());
         // The login is protected whenever the server offers encryption.
         curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
-        // With TLS 1.3 libcurl at times offers a data connection a session that
-        // has already been used up; servers that require the data connections to
-        // resume the login's session (vsftpd's default) then refuse the file.
-        // TLS 1.2 resumes every time.
-        curl_easy_setopt(curl, CURLOPT_SSLVERSION,
-                         static_cast<long>(CURL_SSLVERSION_DEFAULT) | static_cast<long>(CURL_SSLVERSION_MAX_TLSv1_2));
+        curl_easy_setopt(curl, CURLOPT_SSLVERSION, sslVersion());
         if (!m_settings.certificateAuthorities.isEmpty())
             curl_easy_setopt(curl, CURLOPT_CAINFO, m_settings.certificateAuthorities.constData());
         curl_easy_setopt(curl, CURLOPT_FTP_CREATE_MISSING_DIRS, static_cast<long>(CURLFTP_CREATE_DIR_RETRY));
@@ -212,7 +207,35 @@ private:
         return QStringLiteral("The server said: \u201c%1\u201d").arg(QString::fromUtf8(m_refusal));
     }
 
+    // With TLS 1.3 libcurl at times offers a data connection a session that
+    // has already been used up; servers that require the data connections to
+    // resume the login's session (vsftpd's default) then refuse the file.
+    // TLS 1.2 resumes every time, so it is asked for while the server speaks it.
+    long sslVersion() const
+    {
+        return m_tls12Spoken
+            ? static_cast<long>(CURL_SSLVERSION_DEFAULT) | static_cast<long>(CURL_SSLVERSION_MAX_TLSv1_2)
+            : static_cast<long>(CURL_SSLVERSION_DEFAULT);
+    }
+
     CURLcode perform()
+    {
+        const CURLcode result = performOnce();
+        // A server that speaks nothing older than TLS 1.3 refuses the capped
+        // handshake before anything else is said; the request is made again
+        // without the cap, which stays off for the rest of the upload.
+        if (result != CURLE_SSL_CONNECT_ERROR || !m_tls12Spoken || m_storeSent
+            || !QByteArray(m_error).contains("protocol version"))
+            return result;
+        m_tls12Spoken = false;
+        m_error[0] = '\0';
+        m_refusal.clear();
+        m_lastCommand.clear();
+        curl_easy_setopt(m_curl, CURLOPT_SSLVERSION, sslVersion());
+        return performOnce();
+    }
+
+    CURLcode performOnce()
     {
         // Run by the connection's own loop rather than curl_easy_perform, whose
         // waits can let a passive data connection sit for a whole second before it
@@ -247,6 +270,7 @@ private:
     bool m_storeSent = false;
     bool m_storeBegun = false; // the server said it was opening the file's data connection
     qint64 m_sizeOnServer = -1; // its answer to SIZE, when it gave one
+    bool m_tls12Spoken = true; // until the server refuses a handshake capped at TLS 1.2
 };
 
 } // namespace

@@ -695,15 +695,25 @@ TEST(Ftps, aCertificateThatIsNotTrustedForTheHostIsRefusedBeforeTheLogin)
     }
 }
 
-// A host that refuses every name beginning with "." (to keep .htaccess away)
-// takes a site, and a newer one over it, whole.
-TEST(Ftps, aHostThatRefusesDotNamesTakesRepeatedUploadsWhole)
+// Hosts with encryption set their own way: one refusing every name that
+// begins with "." (to keep .htaccess away), one speaking TLS 1.3 and nothing
+// older. Each takes a site, and a newer one over it, whole.
+TEST(Ftps, hostsThatRefuseDotNamesOrSpeakOnlyTls13TakeRepeatedUploadsWhole)
 {
-    TestFtpsServer::Options options;
-    options.denyFile = QStringLiteral("{.*}");
-    TestFtpsServer server(options);
-    if (!server.whyNotRunning().isEmpty())
-        GTEST_SKIP() << "vsftpd cannot be started: " << server.whyNotRunning().toStdString();
-    FtpsRoute route(server);
-    uploadRepeatedly(server, 2, 6);
+    TestFtpsServer::Options dotless;
+    dotless.denyFile = QStringLiteral("{.*}");
+    TestFtpsServer::Options tls13;
+    tls13.tls13Only = true;
+    const struct {
+        const char *name;
+        TestFtpsServer::Options options;
+    } cases[] = {{"refuses names beginning with a dot", dotless}, {"speaks TLS 1.3 only", tls13}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TestFtpsServer server(c.options);
+        if (!server.whyNotRunning().isEmpty())
+            GTEST_SKIP() << "vsftpd cannot be started: " << server.whyNotRunning().toStdString();
+        FtpsRoute route(server);
+        uploadRepeatedly(server, 2, 6);
+    }
 }

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRandomGenerator>
 #include <QString>
 #include <QStringList>
@@ -36,6 +37,9 @@ struct TestFtpsServerOptions {
     QString password = QStringLiteral("s3cret-Pass");
     Certificate certificate = Certificate::SignedForHost;
     QString denyFile; // names refused for every command, as vsftpd's deny_file ("{.*}": any beginning with ".")
+    // Speaks TLS 1.3 and nothing older, and lets the data connections make
+    // sessions of their own, as such servers must for libcurl to upload.
+    bool tls13Only = false;
 };
 
 class TestFtpsServer {
@@ -219,7 +223,8 @@ private:
             QStringLiteral("rsa_private_key_file=") + file("server.key"),
             QStringLiteral("force_local_logins_ssl=YES"),
             QStringLiteral("force_local_data_ssl=YES"),
-            QStringLiteral("require_ssl_reuse=YES"),
+            QStringLiteral("require_ssl_reuse=%1")
+                .arg(m_options.tls13Only ? QStringLiteral("NO") : QStringLiteral("YES")),
             QStringLiteral("pasv_enable=YES"),
             QStringLiteral("pasv_address=127.0.0.1"),
             QStringLiteral("pasv_min_port=%1").arg(passive),
@@ -232,6 +237,18 @@ private:
         if (!m_options.denyFile.isEmpty())
             config.write("deny_file=" + m_options.denyFile.toUtf8() + '\n');
         config.close();
+        if (m_options.tls13Only) {
+            QFile openssl(file("openssl.cnf"));
+            if (!openssl.open(QIODevice::WriteOnly))
+                return openssl.errorString();
+            openssl.write("openssl_conf = default_conf\n[default_conf]\nssl_conf = ssl_sect\n"
+                          "[ssl_sect]\nsystem_default = system_default_sect\n"
+                          "[system_default_sect]\nMinProtocol = TLSv1.3\n");
+            openssl.close();
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QStringLiteral("OPENSSL_CONF"), file("openssl.cnf"));
+            m_process.setProcessEnvironment(environment);
+        }
 
         m_process.setProcessChannelMode(QProcess::MergedChannels);
         m_process.start(program, {file("vsftpd.conf")});
