@@ -8,8 +8,6 @@
 #include <memory>
 
 class FtpTransfer;
-class QFile;
-struct FtpStored;
 
 // Sending a published site to an FTP server in the program's own process.
 
@@ -77,8 +75,6 @@ private:
     // Sends a file into the server folder folderUrl names, under the name given,
     // by way of the temporary name given.
     SendOutcome send(const QString &localFile, const QString &folderUrl, const QString &name, const QString &temporary);
-    // Stores a file under a name, and fails where the server kept less than the whole file.
-    FtpStored storeWhole(QFile &file, const QString &folderUrl, const QString &name);
     // The transfer, made on the first item; why not, for the user, when it cannot be.
     FtpTransfer *transfer(QString *why);
 

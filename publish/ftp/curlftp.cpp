@@ -11,7 +11,15 @@
 
 #include <curl/curl.h>
 
+#include <cerrno>
+#include <chrono>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <type_traits>
+#include <unistd.h>
+
+#include <linux/sockios.h>
 
 namespace {
 
@@ -189,6 +197,8 @@ private:
         curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
         curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, keepWindowsDrawn);
         curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &m_settings);
+        curl_easy_setopt(curl, CURLOPT_CLOSESOCKETFUNCTION, closeConnection);
+        curl_easy_setopt(curl, CURLOPT_CLOSESOCKETDATA, this);
     }
 
     QString failure(CURLcode code) const
@@ -205,6 +215,52 @@ private:
     QString serverSaid() const
     {
         return QStringLiteral("The server said: \u201c%1\u201d").arg(QString::fromUtf8(m_refusal));
+    }
+
+    // Under TLS 1.3 a server sends its tickets for later sessions after the
+    // handshake, on every data connection, and libcurl never reads them. A
+    // socket closed with bytes unread resets the connection, and a reset makes
+    // the server drop what it has not yet read of the file: a large file then
+    // fails with "426 Failure reading network stream". So this end only says
+    // that it is done sending, reads and drops whatever the server still sends
+    // until the server closes its end, and closes then. A server that never
+    // does is waited for as long as one that stalls.
+    static int closeConnection(void *self, curl_socket_t socket)
+    {
+        const auto *transfer = static_cast<const CurlTransfer *>(self);
+        if (!transfer->m_tls12Spoken && ::shutdown(socket, SHUT_WR) == 0)
+            transfer->readUntilClosed(socket);
+        return ::close(socket);
+    }
+
+    void readUntilClosed(int socket) const
+    {
+        using Clock = std::chrono::steady_clock;
+        const auto patience = std::chrono::seconds(m_settings.stallSeconds);
+        auto lastProgress = Clock::now();
+        int unsent = -1;
+        char dropped[4096];
+        for (;;) {
+            pollfd waiting {socket, POLLIN, 0};
+            const int ready = ::poll(&waiting, 1, 50);
+            if (ready < 0 && errno != EINTR)
+                return;
+            if (ready > 0) {
+                const ssize_t got = ::recv(socket, dropped, sizeof dropped, MSG_DONTWAIT);
+                if (got == 0 || (got < 0 && errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK))
+                    return;
+            }
+            // Time runs out only while the server takes none of what is still on its way to it.
+            int nowUnsent = 0;
+            if (::ioctl(socket, SIOCOUTQ, &nowUnsent) == 0 && nowUnsent != unsent) {
+                unsent = nowUnsent;
+                lastProgress = Clock::now();
+            }
+            if (Clock::now() - lastProgress > patience)
+                return;
+            if (m_settings.whileSending)
+                m_settings.whileSending();
+        }
     }
 
     // With TLS 1.3 libcurl at times offers a data connection a session that

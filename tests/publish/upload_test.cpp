@@ -612,7 +612,8 @@ struct FtpsRoute : Route {
 // Uploads a page and a folder of files again and again, from nothing to
 // several buffers long, each run's bytes its own, and compares every file on
 // the server with the one sent.
-void uploadRepeatedly(const TestFtpsServer &server, int runs, int files)
+// Each file i holds i * i * 97 bytes, and `more` on top.
+void uploadRepeatedly(const TestFtpsServer &server, int runs, int files, qsizetype more = 0)
 {
     QTemporaryDir dir;
     const QString page = dir.filePath(QStringLiteral("Travel.html"));
@@ -621,7 +622,7 @@ void uploadRepeatedly(const TestFtpsServer &server, int runs, int files)
         SCOPED_TRACE(run);
         writeFile(page, "<html>front page, run " + QByteArray::number(run) + "</html>");
         for (int i = 0; i < files; ++i) {
-            QByteArray bytes(i * i * 97, '\0');
+            QByteArray bytes(i * i * 97 + more, '\0');
             for (qsizetype b = 0; b < bytes.size(); ++b)
                 bytes[b] = static_cast<char>((b * 31 + i + run * 7) & 0xff);
             writeFile(folder + QStringLiteral("/file %1.jpg").arg(i), bytes);
@@ -697,23 +698,29 @@ TEST(Ftps, aCertificateThatIsNotTrustedForTheHostIsRefusedBeforeTheLogin)
 
 // Hosts with encryption set their own way: one refusing every name that
 // begins with "." (to keep .htaccess away), one speaking TLS 1.3 and nothing
-// older. Each takes a site, and a newer one over it, whole.
+// older. Each takes a site, and a newer one over it, whole: pictures of a few
+// megabytes too, which a server still reads when the data connection is closed.
 TEST(Ftps, hostsThatRefuseDotNamesOrSpeakOnlyTls13TakeRepeatedUploadsWhole)
 {
     TestFtpsServer::Options dotless;
     dotless.denyFile = QStringLiteral("{.*}");
     TestFtpsServer::Options tls13;
     tls13.tls13Only = true;
+    TestFtpsServer::Options slowTls13 = tls13;
+    slowTls13.bytesPerSecond = 8 << 20;
     const struct {
         const char *name;
         TestFtpsServer::Options options;
-    } cases[] = {{"refuses names beginning with a dot", dotless}, {"speaks TLS 1.3 only", tls13}};
+        qsizetype more;
+    } cases[] = {{"refuses names beginning with a dot", dotless, 0},
+                 {"speaks TLS 1.3 only", tls13, 0},
+                 {"speaks TLS 1.3 only and reads large files slowly", slowTls13, 2 << 20}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         TestFtpsServer server(c.options);
         if (!server.whyNotRunning().isEmpty())
             GTEST_SKIP() << "vsftpd cannot be started: " << server.whyNotRunning().toStdString();
         FtpsRoute route(server);
-        uploadRepeatedly(server, 2, 6);
+        uploadRepeatedly(server, 2, 6, c.more);
     }
 }

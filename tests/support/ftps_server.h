@@ -40,6 +40,9 @@ struct TestFtpsServerOptions {
     // Speaks TLS 1.3 and nothing older, and lets the data connections make
     // sessions of their own, as such servers must for libcurl to upload.
     bool tls13Only = false;
+    // Reads what a client sends at no more than this many bytes a second (0: as fast as it comes),
+    // as a server on a busy host does.
+    int bytesPerSecond = 0;
 };
 
 class TestFtpsServer {
@@ -236,6 +239,8 @@ private:
         config.write(lines.join(u'\n').toUtf8() + '\n');
         if (!m_options.denyFile.isEmpty())
             config.write("deny_file=" + m_options.denyFile.toUtf8() + '\n');
+        if (m_options.bytesPerSecond > 0)
+            config.write("local_max_rate=" + QByteArray::number(m_options.bytesPerSecond) + '\n');
         config.close();
         if (m_options.tls13Only) {
             QFile openssl(file("openssl.cnf"));
