@@ -3,6 +3,7 @@
 #include "publish/ftpupload.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QStringList>
 
 class QFile;
@@ -24,12 +25,33 @@ struct FtpTransferSettings {
     void (*whileSending)() = nullptr;
 };
 
+// What became of a file sent to the server.
+struct FtpStored {
+    bool stored = false; // the server took every byte and said it had them
+    // The server began to store it: what it held under the name may be gone.
+    // False when it refused the name outright or was never asked.
+    bool nameTouched = false;
+    qint64 sizeOnServer = -1; // the size the server gave for the file afterwards; -1 when it gave none
+    QString reason; // why not, for the user; "" when stored
+};
+
+// What became of commands sent to the server.
+struct FtpCommandsDone {
+    bool done = false;
+    QByteArray refused; // the command the server refused ("RNTO"), "" when none was
+    QString reason; // why not, for the user; "" when done
+};
+
 // One connection and one login, kept for every request made through it.
 class FtpTransfer {
 public:
     virtual ~FtpTransfer() = default;
-    // Sends what file, open for reading, holds to the server file url names, in binary, replacing it.
-    virtual SendOutcome send(QFile &file, const QString &url) = 0;
+    // Sends what file, open for reading, holds to the server file url names,
+    // in binary, replacing it, then asks the server how large the file is.
+    virtual FtpStored store(QFile &file, const QString &url) = 0;
+    // Sends command lines one after the other in the server folder url names
+    // (ending in "/"); the first one refused ends them.
+    virtual FtpCommandsDone commands(const QString &folderUrl, const QList<QByteArray> &lines) = 0;
     // Goes into the server folder url names (ending in "/"), making it, and any folder above it, where missing.
     virtual SendOutcome makeFolder(const QString &url) = 0;
 };

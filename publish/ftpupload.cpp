@@ -1,14 +1,17 @@
 #include "publish/ftpupload.h"
 
 #include "platform/background.h"
+#include "platform/files.h"
 #include "platform/modules.h"
 #include "publish/ftptransfer.h"
 #include "publish/site.h"
 #include "publish/sitefiles.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QUrl>
 
 FtpSettings &ftpSettings()
@@ -22,6 +25,17 @@ namespace {
 QString encoded(const QString &part, const QByteArray &keep = {})
 {
     return QString::fromLatin1(QUrl::toPercentEncoding(part, keep));
+}
+
+// Some servers answer that a file arrived whole and keep only a part of it;
+// those that know the SIZE command tell how much. Such a file was not stored.
+bool keptOnlyPart(FtpStored &stored, qint64 size)
+{
+    if (!stored.stored || stored.sizeOnServer < 0 || stored.sizeOnServer == size)
+        return false;
+    stored.stored = false;
+    stored.reason = QStringLiteral("The server kept only %1 of its %2 bytes.").arg(stored.sizeOnServer).arg(size);
+    return true;
 }
 
 } // namespace
@@ -47,6 +61,31 @@ QString ftpUploadUrl(const QString &domain, QString *why)
     for (const QString &folder : place.folders)
         url += encoded(folder) + u'/';
     return url;
+}
+
+QString temporaryUploadName(const QString &name, const std::function<bool(const QString &)> &taken)
+{
+    // Server file systems hold names of at most 255 bytes, which go as UTF-8.
+    constexpr qsizetype kLongestName = 255;
+    const QString ending = QStringLiteral(".nuvari-upload.part");
+    QString candidate = name;
+    do {
+        QString next = candidate + ending;
+        if (next.toUtf8().size() > kLongestName) {
+            // A long name is cut where a character ends, and a digest of the
+            // whole name stands for what was cut, so that long names that
+            // begin alike still get names of their own.
+            const QString digest = QString::fromLatin1(
+                QCryptographicHash::hash(candidate.toUtf8(), QCryptographicHash::Sha1).toHex().left(16));
+            const qsizetype room = kLongestName - ending.size() - digest.size() - 1;
+            QString kept = candidate;
+            while (kept.toUtf8().size() > room)
+                kept.chop(kept.size() >= 2 && kept.back().isLowSurrogate() ? 2 : 1);
+            next = kept + u'-' + digest + ending;
+        }
+        candidate = next;
+    } while (taken && taken(candidate));
+    return candidate;
 }
 
 FtpConnection::FtpConnection(const FtpLogin &login)
@@ -89,12 +128,68 @@ FtpTransfer *FtpConnection::transfer(QString *why)
     return m_transfer.get();
 }
 
-SendOutcome FtpConnection::send(const QString &localFile, const QString &remoteUrl)
+SendOutcome FtpConnection::send(const QString &localFile, const QString &folderUrl, const QString &name,
+                                const QString &temporary)
 {
+    const QByteArray ownName = name.toUtf8();
+    // The names travel inside command lines, which a line break would end.
+    if (ownName.contains('\r') || ownName.contains('\n'))
+        return {false, QStringLiteral("Its name holds a line break, which an FTP server cannot be given.")};
     QFile file(localFile);
     if (!file.open(QIODevice::ReadOnly))
         return {false, QStringLiteral("It cannot be read: %1").arg(file.errorString())};
-    return m_transfer->send(file, remoteUrl);
+    const QByteArray temporaryName = temporary.toUtf8();
+    const auto rename = [&] { return m_transfer->commands(folderUrl, {"RNFR " + temporaryName, "RNTO " + ownName}); };
+    const auto removeTemporary = [&] { m_transfer->commands(folderUrl, {"DELE " + temporaryName}); };
+
+    // The file goes to a name of its own beside the old copy and takes the old
+    // one's place only once it is whole there, so a transfer that fails (which
+    // a server empties the file for) never touches the old copy.
+    FtpStored stored = m_transfer->store(file, folderUrl + encoded(temporary));
+    if (keptOnlyPart(stored, file.size()))
+        stored.reason += QStringLiteral(" The old copy stays as it was.");
+    if (!stored.stored) {
+        if (stored.nameTouched)
+            removeTemporary();
+        return {false, stored.reason};
+    }
+    FtpCommandsDone renamed = rename();
+    if (renamed.done)
+        return {true, {}};
+    // Some servers (Windows ones) rename onto no name that is in use: the old
+    // copy goes, now that the new one is whole beside it, and the new one follows.
+    bool oldRemoved = false;
+    if (renamed.refused == "RNTO") {
+        oldRemoved = m_transfer->commands(folderUrl, {"DELE " + ownName}).done;
+        if (oldRemoved && (renamed = rename()).done)
+            return {true, {}};
+    }
+    // A server that renames nothing takes the file under its own name, as it
+    // took every file before uploads went by way of a temporary name.
+    FtpStored direct;
+    if (file.seek(0))
+        direct = m_transfer->store(file, folderUrl + encoded(name));
+    else
+        direct.reason = QStringLiteral("It cannot be read: %1").arg(file.errorString());
+    keptOnlyPart(direct, file.size());
+    if (direct.stored) {
+        removeTemporary();
+        return {true, {}};
+    }
+    const QString tried = QStringLiteral("Renaming: %1 Under its own name: %2").arg(renamed.reason, direct.reason);
+    if (!oldRemoved && !direct.nameTouched) {
+        removeTemporary();
+        return {false,
+                QStringLiteral("The server neither renamed the new copy onto the old one nor took it under its own "
+                               "name; the old copy stays as it was. ")
+                    + tried};
+    }
+    // The old copy may be gone: the new one, whole, stays where it is.
+    return {false,
+            QStringLiteral("The server neither renamed the new copy onto the old one nor took it under its own "
+                           "name; the new copy is on the server only as \u201c%1\u201d. ")
+                    .arg(temporary)
+                + tried};
 }
 
 SendOutcome FtpConnection::sendFile(const QString &localFile, const QString &folderUrl)
@@ -106,7 +201,11 @@ SendOutcome FtpConnection::sendFile(const QString &localFile, const QString &fol
     if (!info.isFile())
         return {false, QStringLiteral("The file \u201c%1\u201d does not exist.").arg(localFile)};
     platform::backgroundTask();
-    return send(localFile, folderUrl + encoded(info.fileName()));
+    const QString folder = info.absolutePath();
+    const QString name = info.fileName();
+    return send(localFile, folderUrl, name, temporaryUploadName(name, [&](const QString &other) {
+                    return QFileInfo::exists(platform::pathInFolder(folder, other));
+                }));
 }
 
 SendOutcome FtpConnection::sendFolder(const QString &localFolder, const QString &folderUrl)
@@ -138,6 +237,11 @@ SendOutcome FtpConnection::sendContents(const QString &localFolder, const QStrin
         = QDir(localFolder)
               .entryInfoList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks,
                              QDir::Name | QDir::DirsLast);
+    // A file of the site may bear the temporary name of another; that name is not taken for the other.
+    QSet<QString> names;
+    for (const QFileInfo &entry : entries)
+        names.insert(entry.fileName());
+    const auto taken = [&](const QString &name) { return names.contains(name); };
     for (const QFileInfo &entry : entries) {
         platform::backgroundTask();
         // A publish's unfinished files are no part of the site.
@@ -146,7 +250,8 @@ SendOutcome FtpConnection::sendContents(const QString &localFolder, const QStrin
         const QString shown = shownPath + u'/' + entry.fileName();
         SendOutcome outcome = entry.isDir()
             ? sendContents(entry.absoluteFilePath(), remoteFolderUrl + encoded(entry.fileName()) + u'/', shown)
-            : send(entry.absoluteFilePath(), remoteFolderUrl + encoded(entry.fileName()));
+            : send(entry.absoluteFilePath(), remoteFolderUrl, entry.fileName(),
+                   temporaryUploadName(entry.fileName(), taken));
         if (!outcome.sent) {
             if (!entry.isDir())
                 outcome.reason = QStringLiteral("\u201c%1\u201d: %2").arg(shown, outcome.reason);

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class FtpTransfer;
@@ -34,6 +35,14 @@ FtpSettings &ftpSettings();
 // and why, for the user.
 QString ftpUploadUrl(const QString &domain, QString *why = nullptr);
 
+// The name a file is sent under beside its old copy on the server, before it
+// takes the old one's place: the same in every upload, so that the next upload
+// writes over what an interrupted one left there and renames it away. It
+// begins as the file's own name does (servers that keep ".htaccess" away
+// refuse every name beginning with "."), stays within the 255 bytes a name may
+// have, and is none of the names taken says are in use in the same folder.
+QString temporaryUploadName(const QString &name, const std::function<bool(const QString &)> &taken = {});
+
 struct FtpLogin {
     QString user;
     QString password;
@@ -63,7 +72,9 @@ public:
 
 private:
     SendOutcome sendContents(const QString &localFolder, const QString &remoteFolderUrl, const QString &shownPath);
-    SendOutcome send(const QString &localFile, const QString &remoteUrl);
+    // Sends a file into the server folder folderUrl names, under the name given,
+    // by way of the temporary name given.
+    SendOutcome send(const QString &localFile, const QString &folderUrl, const QString &name, const QString &temporary);
     // The transfer, made on the first item; why not, for the user, when it cannot be.
     FtpTransfer *transfer(QString *why);
 

@@ -7,12 +7,19 @@
 
 #include <QFile>
 #include <QList>
-#include <QRandomGenerator>
 #include <QUrl>
 
 #include <curl/curl.h>
 
+#include <cerrno>
+#include <chrono>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <type_traits>
+#include <unistd.h>
+
+#include <linux/sockios.h>
 
 namespace {
 
@@ -53,51 +60,58 @@ public:
 
     bool ready() const { return m_curl; }
 
-    SendOutcome send(QFile &file, const QString &url) override
+    FtpStored store(QFile &file, const QString &url) override
     {
-        const qsizetype slash = url.lastIndexOf(u'/');
-        const QString folderUrl = url.left(slash + 1);
-        const QByteArray name = QByteArray::fromPercentEncoding(url.mid(slash + 1).toLatin1());
-        // The name travels inside a command line, which a line break would end.
-        if (name.contains('\r') || name.contains('\n'))
-            return {false, QStringLiteral("Its name holds a line break, which an FTP server cannot be given.")};
-        // The file goes to a name of its own beside the old copy and then takes
-        // the old one's place in one step, so a transfer that fails, which a
-        // server truncates the file for, never leaves the old copy emptied.
-        const QByteArray temporary
-            = ".nuvari-upload-" + QByteArray::number(QRandomGenerator::system()->generate64(), 16) + ".part";
-        prepare(folderUrl + QString::fromLatin1(temporary));
+        const QByteArray name = QByteArray::fromPercentEncoding(url.mid(url.lastIndexOf(u'/') + 1).toLatin1());
+        prepare(url);
         curl_easy_setopt(m_curl, CURLOPT_UPLOAD, 1L);
         curl_easy_setopt(m_curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(file.size()));
         curl_easy_setopt(m_curl, CURLOPT_READFUNCTION, readFromFile);
         curl_easy_setopt(m_curl, CURLOPT_READDATA, &file);
+        // The size is asked on the same connection right after the file, in
+        // binary as the file went (some servers answer it in no other mode);
+        // a server that does not know the command goes on all the same.
+        curl_slist *sizeAsked = curl_slist_append(nullptr, ("*SIZE " + name).constData());
+        curl_easy_setopt(m_curl, CURLOPT_POSTQUOTE, sizeAsked);
         const CURLcode code = perform();
-        const bool stored = m_storeSent;
-        SendOutcome outcome;
-        if (code == CURLE_ABORTED_BY_CALLBACK && file.error() != QFileDevice::NoError) {
-            outcome = {false, QStringLiteral("It cannot be read: %1").arg(file.errorString())};
-        } else if (code != CURLE_OK) {
-            outcome = {false, failure(code)};
-        } else {
+        curl_easy_setopt(m_curl, CURLOPT_POSTQUOTE, nullptr);
+        curl_slist_free_all(sizeAsked);
+        FtpStored outcome;
+        // A server that refuses the name outright has not opened the file; one
+        // that began to take it, or failed later, may have emptied it.
+        outcome.nameTouched = m_storeSent && !(m_lastCommand == "STOR" && !m_storeBegun && m_refusal.startsWith("55"));
+        if (code == CURLE_ABORTED_BY_CALLBACK && file.error() != QFileDevice::NoError)
+            outcome.reason = QStringLiteral("It cannot be read: %1").arg(file.errorString());
+        else if (code != CURLE_OK)
+            outcome.reason = failure(code);
+        else {
             curl_off_t sent = 0;
             curl_easy_getinfo(m_curl, CURLINFO_SIZE_UPLOAD_T, &sent);
-            if (sent != file.size()) {
-                outcome = {false, QStringLiteral("Only %1 of its %2 bytes were sent.").arg(sent).arg(file.size())};
-            } else {
-                const CURLcode renamed = commands(folderUrl, {"RNFR " + temporary, "RNTO " + name});
-                if (renamed == CURLE_OK)
-                    return {true, {}};
-                outcome = {false,
-                           QStringLiteral("The server did not let the new copy take the place of the old "
-                                          "one, which stays as it was. %1")
-                               .arg(m_refusal.isEmpty() ? failure(renamed) : serverSaid())};
-            }
+            if (sent != file.size())
+                outcome.reason = QStringLiteral("Only %1 of its %2 bytes were sent.").arg(sent).arg(file.size());
+            else
+                outcome.stored = true;
         }
-        // What arrived under the name of its own goes, whatever it holds; a
-        // server that never took the file has nothing to remove.
-        if (stored)
-            commands(folderUrl, {"DELE " + temporary});
+        outcome.sizeOnServer = m_sizeOnServer;
         return outcome;
+    }
+
+    FtpCommandsDone commands(const QString &folderUrl, const QList<QByteArray> &lines) override
+    {
+        prepare(folderUrl);
+        curl_easy_setopt(m_curl, CURLOPT_NOBODY, 1L);
+        curl_slist *list = nullptr;
+        for (const QByteArray &line : lines)
+            list = curl_slist_append(list, line.constData());
+        curl_easy_setopt(m_curl, CURLOPT_POSTQUOTE, list);
+        const CURLcode code = perform();
+        curl_easy_setopt(m_curl, CURLOPT_POSTQUOTE, nullptr);
+        curl_slist_free_all(list);
+        if (code == CURLE_OK)
+            return {true, {}, {}};
+        // Commands the server refused it names itself; the request may also have failed before them.
+        const bool refused = code == CURLE_QUOTE_ERROR && !m_refusal.isEmpty();
+        return {false, refused ? m_lastCommand : QByteArray(), refused ? serverSaid() : failure(code)};
     }
 
     SendOutcome makeFolder(const QString &url) override
@@ -111,39 +125,36 @@ public:
     }
 
 private:
-    // Sends commands in the server folder url names, after going there.
-    CURLcode commands(const QString &url, const QList<QByteArray> &lines)
-    {
-        prepare(url);
-        curl_easy_setopt(m_curl, CURLOPT_NOBODY, 1L);
-        curl_slist *list = nullptr;
-        for (const QByteArray &line : lines)
-            list = curl_slist_append(list, line.constData());
-        curl_easy_setopt(m_curl, CURLOPT_POSTQUOTE, list);
-        const CURLcode code = perform();
-        curl_easy_setopt(m_curl, CURLOPT_POSTQUOTE, nullptr);
-        curl_slist_free_all(list);
-        return code;
-    }
-
     // Reads the server's replies as they come, for its own reason when it
     // refuses something. Of what goes to the server, the login among it, only
-    // whether a file was started is noted, and that a new command was sent: a
-    // refusal the transfer went on past (an AUTH a plain server does not know,
-    // a passive mode it offers another way) is not the reason for what fails later.
+    // the command's name is noted, and whether a file was started: a refusal
+    // the transfer went on past (an AUTH a plain server does not know, a
+    // passive mode it offers another way) is not the reason for what fails later.
     static int noteExchange(CURL *, curl_infotype type, char *data, size_t size, void *self)
     {
         auto *transfer = static_cast<CurlTransfer *>(self);
-        if (type == CURLINFO_HEADER_OUT) {
-            if (size >= 5 && qstrncmp(data, "STOR ", 5) == 0)
-                transfer->m_storeSent = true;
-            if (!(size >= 4 && qstrncmp(data, "QUIT", 4) == 0))
-                transfer->m_refusal.clear();
-        }
-        if (type != CURLINFO_HEADER_IN || size < 3)
-            return 0;
         const QByteArray line = QByteArray(data, static_cast<qsizetype>(size)).trimmed();
-        if (line.size() >= 3 && (line[0] == '4' || line[0] == '5') && isdigit(static_cast<unsigned char>(line[1]))
+        if (type == CURLINFO_HEADER_OUT) {
+            const QByteArray command = line.left(line.indexOf(' ')).toUpper();
+            if (command == "STOR")
+                transfer->m_storeSent = true;
+            if (command != "QUIT") {
+                transfer->m_refusal.clear();
+                transfer->m_lastCommand = command;
+            }
+            return 0;
+        }
+        if (type != CURLINFO_HEADER_IN || line.size() < 3)
+            return 0;
+        if (transfer->m_lastCommand == "STOR" && line[0] == '1')
+            transfer->m_storeBegun = true;
+        if (transfer->m_lastCommand == "SIZE" && line.startsWith("213 ")) {
+            bool read = false;
+            const qint64 onServer = line.mid(4).trimmed().toLongLong(&read);
+            if (read && onServer >= 0)
+                transfer->m_sizeOnServer = onServer;
+        }
+        if ((line[0] == '4' || line[0] == '5') && isdigit(static_cast<unsigned char>(line[1]))
             && isdigit(static_cast<unsigned char>(line[2])))
             transfer->m_refusal = line;
         return 0;
@@ -157,7 +168,10 @@ private:
         curl_easy_reset(curl);
         m_error[0] = '\0';
         m_refusal.clear();
+        m_lastCommand.clear();
         m_storeSent = false;
+        m_storeBegun = false;
+        m_sizeOnServer = -1;
         curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, m_error);
         curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L);
         curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION, noteExchange);
@@ -169,12 +183,7 @@ private:
         curl_easy_setopt(curl, CURLOPT_PASSWORD, m_settings.password.constData());
         // The login is protected whenever the server offers encryption.
         curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
-        // With TLS 1.3 libcurl at times offers a data connection a session that
-        // has already been used up; servers that require the data connections to
-        // resume the login's session (vsftpd's default) then refuse the file.
-        // TLS 1.2 resumes every time.
-        curl_easy_setopt(curl, CURLOPT_SSLVERSION,
-                         static_cast<long>(CURL_SSLVERSION_DEFAULT) | static_cast<long>(CURL_SSLVERSION_MAX_TLSv1_2));
+        curl_easy_setopt(curl, CURLOPT_SSLVERSION, sslVersion());
         if (!m_settings.certificateAuthorities.isEmpty())
             curl_easy_setopt(curl, CURLOPT_CAINFO, m_settings.certificateAuthorities.constData());
         curl_easy_setopt(curl, CURLOPT_FTP_CREATE_MISSING_DIRS, static_cast<long>(CURLFTP_CREATE_DIR_RETRY));
@@ -188,6 +197,8 @@ private:
         curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
         curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, keepWindowsDrawn);
         curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &m_settings);
+        curl_easy_setopt(curl, CURLOPT_CLOSESOCKETFUNCTION, closeConnection);
+        curl_easy_setopt(curl, CURLOPT_CLOSESOCKETDATA, this);
     }
 
     QString failure(CURLcode code) const
@@ -206,7 +217,81 @@ private:
         return QStringLiteral("The server said: \u201c%1\u201d").arg(QString::fromUtf8(m_refusal));
     }
 
+    // Under TLS 1.3 a server sends its tickets for later sessions after the
+    // handshake, on every data connection, and libcurl never reads them. A
+    // socket closed with bytes unread resets the connection, and a reset makes
+    // the server drop what it has not yet read of the file: a large file then
+    // fails with "426 Failure reading network stream". So this end only says
+    // that it is done sending, reads and drops whatever the server still sends
+    // until the server closes its end, and closes then. A server that never
+    // does is waited for as long as one that stalls.
+    static int closeConnection(void *self, curl_socket_t socket)
+    {
+        const auto *transfer = static_cast<const CurlTransfer *>(self);
+        if (!transfer->m_tls12Spoken && ::shutdown(socket, SHUT_WR) == 0)
+            transfer->readUntilClosed(socket);
+        return ::close(socket);
+    }
+
+    void readUntilClosed(int socket) const
+    {
+        using Clock = std::chrono::steady_clock;
+        const auto patience = std::chrono::seconds(m_settings.stallSeconds);
+        auto lastProgress = Clock::now();
+        int unsent = -1;
+        char dropped[4096];
+        for (;;) {
+            pollfd waiting {socket, POLLIN, 0};
+            const int ready = ::poll(&waiting, 1, 50);
+            if (ready < 0 && errno != EINTR)
+                return;
+            if (ready > 0) {
+                const ssize_t got = ::recv(socket, dropped, sizeof dropped, MSG_DONTWAIT);
+                if (got == 0 || (got < 0 && errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK))
+                    return;
+            }
+            // Time runs out only while the server takes none of what is still on its way to it.
+            int nowUnsent = 0;
+            if (::ioctl(socket, SIOCOUTQ, &nowUnsent) == 0 && nowUnsent != unsent) {
+                unsent = nowUnsent;
+                lastProgress = Clock::now();
+            }
+            if (Clock::now() - lastProgress > patience)
+                return;
+            if (m_settings.whileSending)
+                m_settings.whileSending();
+        }
+    }
+
+    // With TLS 1.3 libcurl at times offers a data connection a session that
+    // has already been used up; servers that require the data connections to
+    // resume the login's session (vsftpd's default) then refuse the file.
+    // TLS 1.2 resumes every time, so it is asked for while the server speaks it.
+    long sslVersion() const
+    {
+        return m_tls12Spoken
+            ? static_cast<long>(CURL_SSLVERSION_DEFAULT) | static_cast<long>(CURL_SSLVERSION_MAX_TLSv1_2)
+            : static_cast<long>(CURL_SSLVERSION_DEFAULT);
+    }
+
     CURLcode perform()
+    {
+        const CURLcode result = performOnce();
+        // A server that speaks nothing older than TLS 1.3 refuses the capped
+        // handshake before anything else is said; the request is made again
+        // without the cap, which stays off for the rest of the upload.
+        if (result != CURLE_SSL_CONNECT_ERROR || !m_tls12Spoken || m_storeSent
+            || !QByteArray(m_error).contains("protocol version"))
+            return result;
+        m_tls12Spoken = false;
+        m_error[0] = '\0';
+        m_refusal.clear();
+        m_lastCommand.clear();
+        curl_easy_setopt(m_curl, CURLOPT_SSLVERSION, sslVersion());
+        return performOnce();
+    }
+
+    CURLcode performOnce()
     {
         // Run by the connection's own loop rather than curl_easy_perform, whose
         // waits can let a passive data connection sit for a whole second before it
@@ -237,7 +322,11 @@ private:
     curl_slist *m_routes = nullptr;
     char m_error[CURL_ERROR_SIZE] = {};
     QByteArray m_refusal; // the server's last reply of refusal to the current request
+    QByteArray m_lastCommand; // the name of the last command sent, QUIT aside
     bool m_storeSent = false;
+    bool m_storeBegun = false; // the server said it was opening the file's data connection
+    qint64 m_sizeOnServer = -1; // its answer to SIZE, when it gave one
+    bool m_tls12Spoken = true; // until the server refuses a handshake capped at TLS 1.2
 };
 
 } // namespace

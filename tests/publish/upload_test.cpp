@@ -15,10 +15,18 @@
 
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <functional>
 #include <map>
+#include <thread>
+
+static void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace {
 
@@ -285,8 +293,9 @@ TEST(Upload, failuresAnswerFailedWithTheirReason)
              QDir().mkpath(server.home() + QStringLiteral("/Travel.blog_files/rss.xml"));
              return sendFolder(s.folder);
          },
-         "\u201cTravel.blog_files/rss.xml\u201d: The server did not let the new copy take the place of the old one, "
-         "which stays as it was. The server said: \u201c550 Is a directory.\u201d"},
+         "\u201cTravel.blog_files/rss.xml\u201d: The server neither renamed the new copy onto the old one nor took it "
+         "under its own name; the old copy stays as it was. Renaming: The server said: \u201c550 Is a "
+         "directory.\u201d"},
         {"missing local folder",
          {},
          [](Site &s, TestFtpServer &) {
@@ -299,7 +308,7 @@ TEST(Upload, failuresAnswerFailedWithTheirReason)
         {"no data connection after a refused extended passive mode", deadPassive,
          [](Site &s, TestFtpServer &) { return sendFile(s.page); }, "connect"},
         {"server stopped as the first file arrived", stopsAfterOne,
-         [](Site &s, TestFtpServer &) { return sendFile(s.page); }, "did not let the new copy"},
+         [](Site &s, TestFtpServer &) { return sendFile(s.page); }, "the peer"},
         {"the program's transfer module missing",
          {},
          [](Site &s, TestFtpServer &) {
@@ -395,19 +404,117 @@ TEST(Upload, withoutASessionNothingIsSent)
 // own is gone.
 TEST(Upload, aFileTheServerCannotTakeKeepsItsOldCopy)
 {
-    struct Case {
-        const char *name;
-        TestFtpServer::Options options;
-        const char *reason;
-    };
+    Site site;
     TestFtpServer::Options emptiesAndFails;
     // The first upload stores five files; the second fails on its third, rss.xml.
     emptiesAndFails.failStore = 8;
-    TestFtpServer::Options noRenaming;
-    noRenaming.mayRename = false;
+    TestFtpServer server(emptiesAndFails);
+    ASSERT_TRUE(server.running());
+    Route route(server.route(kDomain));
+    {
+        UploadSession session({QStringLiteral("tester"), QStringLiteral("secret")});
+        EXPECT_EQ(sendFile(site.page).text, kTrue);
+        EXPECT_EQ(sendFolder(site.folder).text, kTrue);
+    }
+    const auto before = tree(server.home());
+
+    writeFile(site.page, "changed page");
+    for (const char *name : {"Entry one.html", "rss.xml", "media/deeper/notes.txt"})
+        writeFile(site.folder + u'/' + QString::fromUtf8(name), "changed");
+    UploadSession session({QStringLiteral("tester"), QStringLiteral("secret")});
+    const Answer page = sendFile(site.page);
+    const Answer folder = sendFolder(site.folder);
+    const auto after = tree(server.home());
+
+    EXPECT_EQ(folder.text, QStringLiteral("failed"));
+    EXPECT_TRUE(folder.reason.contains(QStringLiteral("451 Disk full: the transfer was stopped.")))
+        << folder.reason.toStdString();
+    EXPECT_FALSE(holdsUploadLeftovers(after));
+    const QString rss = QStringLiteral("Travel.blog_files/rss.xml");
+    EXPECT_EQ(after.at(rss), before.at(rss));
+    for (const auto &[path, bytes] : after)
+        EXPECT_FALSE(bytes.isEmpty()) << path.toStdString();
+    EXPECT_EQ(page.text, kTrue);
+    EXPECT_EQ(after.at(QStringLiteral("Travel.blog.html")), "changed page");
+    EXPECT_EQ(after.at(QStringLiteral("Travel.blog_files/Entry one.html")), "changed");
+}
+
+TEST(Upload, temporaryNamesAreTheSameInEveryUpload_beginAsTheNameDoes_andFitAServer)
+{
+    const QString ending = QStringLiteral(".nuvari-upload.part");
+    EXPECT_EQ(temporaryUploadName(QStringLiteral("index.html")), QStringLiteral("index.html") + ending);
+    EXPECT_EQ(temporaryUploadName(QStringLiteral(".htaccess")), QStringLiteral(".htaccess") + ending);
+    // Names near the longest a server takes, in letters of one to four bytes.
+    const QString longNames[]
+        = {QString(250, u'a'), QString(125, u'\u00e9') + QStringLiteral("x.jpg"),
+           QString(62, QChar(0xD83D)).replace(QString(1, QChar(0xD83D)), QStringLiteral("\U0001F600"))
+               + QStringLiteral(".jpg")};
+    for (const QString &name : longNames) {
+        const QString temporary = temporaryUploadName(name);
+        EXPECT_LE(temporary.toUtf8().size(), 255) << name.toStdString();
+        EXPECT_EQ(temporary, temporaryUploadName(name));
+        EXPECT_EQ(temporary.at(0), name.at(0));
+        EXPECT_TRUE(temporary.endsWith(ending));
+        EXPECT_EQ(temporary.toUtf8(), QString::fromUtf8(temporary.toUtf8()).toUtf8()) << "no letter is cut in two";
+        // Long names that begin alike still get temporary names of their own.
+        EXPECT_NE(temporary, temporaryUploadName(name + u'2'));
+    }
+    // A name that another file of the site bears is not taken.
+    const QString taken = QStringLiteral("a.html") + ending;
+    const QString temporary
+        = temporaryUploadName(QStringLiteral("a.html"), [&](const QString &name) { return name == taken; });
+    EXPECT_NE(temporary, taken);
+    EXPECT_TRUE(temporary.startsWith(QStringLiteral("a.html")));
+}
+
+namespace {
+
+// The site's files by their relative paths, with their bytes, as the server should hold them.
+std::map<QString, QByteArray> siteFiles(const Site &site)
+{
+    auto files = tree(site.dir.path());
+    for (auto it = files.begin(); it != files.end();)
+        it = it->first.startsWith(QStringLiteral("outside/")) ? files.erase(it) : std::next(it);
+    return files;
+}
+
+} // namespace
+
+// Hosts that differ from the common server in what they take. Each starts
+// from an older site on the server and ends with every file of the newer one
+// byte for byte, or, where the files cannot be taken whole, with the older one
+// as it was; and with no other file.
+TEST(Upload, hostsThatTakeFilesTheirOwnWayEndWithTheNewSiteOrKeepTheOld_andNoStrayFile)
+{
+    struct Case {
+        const char *name;
+        TestFtpServer::Options options;
+        const char *refusal; // "" when the site arrives
+    };
+    TestFtpServer::Options dotless;
+    dotless.refusesDotNames = true;
+    TestFtpServer::Options windows;
+    windows.renamesOntoExistingNames = false;
+    TestFtpServer::Options noRename;
+    noRename.knowsRename = false;
+    TestFtpServer::Options renameRefused;
+    renameRefused.mayRename = false;
+    TestFtpServer::Options noSize;
+    noSize.knowsSize = false;
+    TestFtpServer::Options cuts;
+    cuts.keepsWholeFiles = false;
+    TestFtpServer::Options cutsAndRenamesNothing = cuts;
+    cutsAndRenamesNothing.knowsRename = false;
     const Case cases[] = {
-        {"the server empties the file and fails", emptiesAndFails, "451 Disk full: the transfer was stopped."},
-        {"the server refuses the renaming", noRenaming, "did not let the new copy take the place of the old one"},
+        {"refuses names beginning with a dot", dotless, ""},
+        {"renames onto no name in use", windows, ""},
+        {"renames nothing (502)", noRename, ""},
+        {"renames nothing (550)", renameRefused, ""},
+        {"knows no SIZE", noSize, ""},
+        {"keeps part of each file and answers 226", cuts,
+         "\u201cTravel.blog.html\u201d: The server kept only 27 of its 54 bytes. The old copy stays as it was."},
+        {"keeps part of each file and renames nothing", cutsAndRenamesNothing,
+         "The server kept only 27 of its 54 bytes."},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -415,45 +522,80 @@ TEST(Upload, aFileTheServerCannotTakeKeepsItsOldCopy)
         TestFtpServer server(c.options);
         ASSERT_TRUE(server.running());
         Route route(server.route(kDomain));
-        {
-            UploadSession session({QStringLiteral("tester"), QStringLiteral("secret")});
-            if (c.options.mayRename) {
-                EXPECT_EQ(sendFile(site.page).text, kTrue);
-                EXPECT_EQ(sendFolder(site.folder).text, kTrue);
-            }
-        }
-        if (!c.options.mayRename) {
-            // A site that is already there, put by other means.
-            for (const auto &[path, bytes] : tree(site.dir.path()))
-                if (!path.startsWith(QStringLiteral("outside/")))
-                    writeFile(server.home() + u'/' + path, bytes);
-        }
-        const auto before = tree(server.home());
+        for (const auto &[path, bytes] : siteFiles(site))
+            writeFile(server.home() + u'/' + path, bytes);
+        const auto older = tree(server.home());
+        // The newer site: every file changed in length and bytes, and names
+        // that press on the temporary names: one as long as a server takes,
+        // one that is another's temporary name.
+        for (const auto &[path, bytes] : siteFiles(site))
+            writeFile(site.dir.path() + u'/' + path, "newer " + bytes + " newer " + path.toUtf8());
+        writeFile(site.folder + QStringLiteral("/media/") + QString(125, u'\u00e9') + QStringLiteral("x.jpg"), "long");
+        writeFile(site.folder + QStringLiteral("/a.html"), "a");
+        writeFile(site.folder + u'/' + temporaryUploadName(QStringLiteral("a.html")), "a file of the site");
 
-        writeFile(site.page, "changed page");
-        for (const char *name : {"Entry one.html", "rss.xml", "media/deeper/notes.txt"})
-            writeFile(site.folder + u'/' + QString::fromUtf8(name), "changed");
         UploadSession session({QStringLiteral("tester"), QStringLiteral("secret")});
         const Answer page = sendFile(site.page);
         const Answer folder = sendFolder(site.folder);
-        const auto after = tree(server.home());
-
-        EXPECT_EQ(folder.text, QStringLiteral("failed"));
-        EXPECT_TRUE(folder.reason.contains(QString::fromUtf8(c.reason))) << folder.reason.toStdString();
-        EXPECT_FALSE(holdsUploadLeftovers(after));
-        const QString rss = QStringLiteral("Travel.blog_files/rss.xml");
-        EXPECT_EQ(after.at(rss), before.at(rss));
-        for (const auto &[path, bytes] : after)
-            EXPECT_FALSE(bytes.isEmpty()) << path.toStdString();
-        if (c.options.mayRename) {
-            EXPECT_EQ(page.text, kTrue);
-            EXPECT_EQ(after.at(QStringLiteral("Travel.blog.html")), "changed page");
-            EXPECT_EQ(after.at(QStringLiteral("Travel.blog_files/Entry one.html")), "changed");
+        const QString refusal = QString::fromUtf8(c.refusal);
+        const QString pageReason = QStringLiteral("\u201cTravel.blog.html\u201d: ") + page.reason;
+        if (refusal.isEmpty()) {
+            EXPECT_EQ(page.text, kTrue) << page.reason.toStdString();
+            EXPECT_EQ(folder.text, kTrue) << folder.reason.toStdString();
+            EXPECT_EQ(differingFiles(tree(server.home()), siteFiles(site)), QStringList());
         } else {
             EXPECT_EQ(page.text, QStringLiteral("failed"));
-            EXPECT_EQ(differingFiles(after, before), QStringList());
+            EXPECT_EQ(folder.text, QStringLiteral("failed"));
+            EXPECT_TRUE(pageReason.contains(refusal)) << page.reason.toStdString();
+            EXPECT_EQ(differingFiles(tree(server.home()), older), QStringList());
         }
     }
+}
+
+// Uploads killed part-way (the program ended, the connection gone) leave what
+// they were sending on the server; the next whole upload takes it away.
+TEST(Upload, afterUploadsKilledPartWayOneWholeUploadLeavesExactlyTheSite)
+{
+    QTemporaryDir dir;
+    const QString page = dir.filePath(QStringLiteral("Travel.html"));
+    const QString folder = dir.filePath(QStringLiteral("Travel_files"));
+    // The files go in this order: the page, a.html, b.html, media/c.jpg.
+    for (const QString &path : {page, folder + QStringLiteral("/a.html"), folder + QStringLiteral("/b.html"),
+                                folder + QStringLiteral("/media/c.jpg")})
+        writeFile(path, QByteArray(30000, 'x') + path.toUtf8());
+    TestFtpServer::Options slow;
+    slow.bytesPerSecond = 100000;
+    TestFtpServer server(slow);
+    ASSERT_TRUE(server.running());
+    Route route(server.route(kDomain));
+    auto upload = [&] {
+        UploadSession session({QStringLiteral("tester"), QStringLiteral("secret")});
+        const Answer sentPage = sendFile(page);
+        const Answer sentFolder = sendFolder(folder);
+        EXPECT_EQ(sentPage.text, kTrue) << sentPage.reason.toStdString();
+        EXPECT_EQ(sentFolder.text, kTrue) << sentFolder.reason.toStdString();
+    };
+
+    // Killed while the first, the second and the last file is on its way.
+    for (const int file : {1, 2, 4}) {
+        SCOPED_TRACE(file);
+        const qsizetype storedBefore = server.log().count("<- STOR ");
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            upload();
+            ::_exit(0);
+        }
+        for (int wait = 0; wait < 400 && server.log().count("<- STOR ") < storedBefore + file; ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+    }
+    ASSERT_TRUE(holdsUploadLeftovers(tree(server.home()))) << "the uploads were killed too late";
+
+    upload();
+    EXPECT_EQ(differingFiles(tree(server.home()), tree(dir.path())), QStringList());
 }
 
 namespace {
@@ -467,26 +609,20 @@ struct FtpsRoute : Route {
     }
 };
 
-} // namespace
-
-// A server with encryption as servers ship it: the login and the data
-// encrypted, each data connection resuming the control connection's session.
-TEST(Ftps, aPageAndAFolderOf30FilesArriveWholeInRepeatedUploads_withThePasswordNeverInTheClear)
+// Uploads a page and a folder of files again and again, from nothing to
+// several buffers long, each run's bytes its own, and compares every file on
+// the server with the one sent.
+// Each file i holds i * i * 97 bytes, and `more` on top.
+void uploadRepeatedly(const TestFtpsServer &server, int runs, int files, qsizetype more = 0)
 {
-    TestFtpsServer server;
-    if (!server.whyNotRunning().isEmpty())
-        GTEST_SKIP() << "vsftpd cannot be started: " << server.whyNotRunning().toStdString();
-    FtpsRoute route(server);
-
     QTemporaryDir dir;
     const QString page = dir.filePath(QStringLiteral("Travel.html"));
     const QString folder = dir.filePath(QStringLiteral("Travel_files"));
-    for (int run = 0; run < 5; ++run) {
+    for (int run = 0; run < runs; ++run) {
         SCOPED_TRACE(run);
         writeFile(page, "<html>front page, run " + QByteArray::number(run) + "</html>");
-        for (int i = 0; i < 30; ++i) {
-            // Sizes from nothing to several buffers, each run's bytes its own.
-            QByteArray bytes(i * i * 97, '\0');
+        for (int i = 0; i < files; ++i) {
+            QByteArray bytes(i * i * 97 + more, '\0');
             for (qsizetype b = 0; b < bytes.size(); ++b)
                 bytes[b] = static_cast<char>((b * 31 + i + run * 7) & 0xff);
             writeFile(folder + QStringLiteral("/file %1.jpg").arg(i), bytes);
@@ -498,6 +634,19 @@ TEST(Ftps, aPageAndAFolderOf30FilesArriveWholeInRepeatedUploads_withThePasswordN
         EXPECT_EQ(sentFolder.text, kTrue) << sentFolder.reason.toStdString();
         EXPECT_EQ(differingFiles(tree(server.home()), tree(dir.path())), QStringList());
     }
+}
+
+} // namespace
+
+// A server with encryption as servers ship it: the login and the data
+// encrypted, each data connection resuming the control connection's session.
+TEST(Ftps, aPageAndAFolderOf30FilesArriveWholeInRepeatedUploads_withThePasswordNeverInTheClear)
+{
+    TestFtpsServer server;
+    if (!server.whyNotRunning().isEmpty())
+        GTEST_SKIP() << "vsftpd cannot be started: " << server.whyNotRunning().toStdString();
+    FtpsRoute route(server);
+    uploadRepeatedly(server, 5, 30);
 
     const QByteArray log = server.log();
     const qsizetype encrypted = log.indexOf("\"234 ");
@@ -544,5 +693,34 @@ TEST(Ftps, aCertificateThatIsNotTrustedForTheHostIsRefusedBeforeTheLogin)
         EXPECT_FALSE(server.log().contains("\"PASS "));
         EXPECT_TRUE(tree(server.home()).empty());
         EXPECT_TRUE(QDir(server.home()).isEmpty());
+    }
+}
+
+// Hosts with encryption set their own way: one refusing every name that
+// begins with "." (to keep .htaccess away), one speaking TLS 1.3 and nothing
+// older. Each takes a site, and a newer one over it, whole: pictures of a few
+// megabytes too, which a server still reads when the data connection is closed.
+TEST(Ftps, hostsThatRefuseDotNamesOrSpeakOnlyTls13TakeRepeatedUploadsWhole)
+{
+    TestFtpsServer::Options dotless;
+    dotless.denyFile = QStringLiteral("{.*}");
+    TestFtpsServer::Options tls13;
+    tls13.tls13Only = true;
+    TestFtpsServer::Options slowTls13 = tls13;
+    slowTls13.bytesPerSecond = 8 << 20;
+    const struct {
+        const char *name;
+        TestFtpsServer::Options options;
+        qsizetype more;
+    } cases[] = {{"refuses names beginning with a dot", dotless, 0},
+                 {"speaks TLS 1.3 only", tls13, 0},
+                 {"speaks TLS 1.3 only and reads large files slowly", slowTls13, 2 << 20}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TestFtpsServer server(c.options);
+        if (!server.whyNotRunning().isEmpty())
+            GTEST_SKIP() << "vsftpd cannot be started: " << server.whyNotRunning().toStdString();
+        FtpsRoute route(server);
+        uploadRepeatedly(server, 2, 6, c.more);
     }
 }

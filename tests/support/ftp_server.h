@@ -46,7 +46,14 @@ struct TestFtpServerOptions {
     // The store command of this number, counted from the server's start, empties
     // the file it names, as a server does when it opens it, and then fails.
     int failStore = 0;
-    bool mayRename = true;
+    bool mayRename = true; // without, RNFR is answered "550 Not enough privileges."
+    // Hosts that differ from the common server in what they take:
+    bool refusesDotNames = false; // no name beginning with "." (as hosts keep .htaccess away)
+    bool renamesOntoExistingNames = true; // without, as Windows servers: RNTO onto a file in use is refused
+    bool knowsRename = true; // without, RNFR is answered "502 Command not implemented."
+    bool knowsSize = true; // without, SIZE is answered "502 Command not implemented."
+    bool keepsWholeFiles = true; // without, keeps the first half of each file received and answers 226 all the same
+    int bytesPerSecond = 0; // how fast it takes files in; 0, as fast as they come
     // Refuses the extended passive mode and names a data port nobody listens on,
     // as a server behind a firewall that blocks its data connections does.
     bool deadPassive = false;
@@ -93,7 +100,8 @@ private:
         return R"PY(
 import json, logging, os, sys
 from pyftpdlib.authorizers import DummyAuthorizer
-from pyftpdlib.handlers import FTPHandler
+import time
+from pyftpdlib.handlers import DTPHandler, FTPHandler
 from pyftpdlib.servers import FTPServer
 
 cfg = json.loads(sys.stdin.readline())
@@ -104,8 +112,16 @@ authorizer.add_user(cfg["user"], cfg["password"], cfg["home"],
 received = [0]
 stores = [0]
 
+def refused_name(handler, path):
+    if cfg["refusesDotNames"] and os.path.basename(path).startswith("."):
+        handler.respond("550 Permission denied.")
+        return True
+    return False
+
 class Handler(FTPHandler):
     def ftp_STOR(self, file, mode="w"):
+        if refused_name(self, file):
+            return
         stores[0] += 1
         if stores[0] == cfg["failStore"]:
             open(file, "wb").close()
@@ -125,13 +141,57 @@ class Handler(FTPHandler):
             return
         return FTPHandler.ftp_PASV(self, line)
 
+    def ftp_RNFR(self, path):
+        if not cfg["knowsRename"]:
+            self.respond("502 Command not implemented.")
+            return
+        if refused_name(self, path):
+            return
+        return FTPHandler.ftp_RNFR(self, path)
+
+    def ftp_RNTO(self, path):
+        if refused_name(self, path):
+            self._rnfr = None
+            return
+        if not cfg["renamesOntoExisting"] and self._rnfr and os.path.exists(path):
+            self._rnfr = None
+            self.respond("550 Cannot create a file when that file already exists.")
+            return
+        return FTPHandler.ftp_RNTO(self, path)
+
+    def ftp_DELE(self, path):
+        if refused_name(self, path):
+            return
+        return FTPHandler.ftp_DELE(self, path)
+
+    def ftp_SIZE(self, path):
+        if not cfg["knowsSize"]:
+            self.respond("502 Command not implemented.")
+            return
+        if refused_name(self, path):
+            return
+        return FTPHandler.ftp_SIZE(self, path)
+
     def on_file_received(self, file):
+        if not cfg["keepsWhole"]:
+            os.truncate(file, os.path.getsize(file) // 2)
         received[0] += 1
         if cfg["stopAfter"] and received[0] >= cfg["stopAfter"]:
             logging.shutdown()
             os._exit(0)
 
+class SlowDTPHandler(DTPHandler):
+    # Takes the file in small pieces at an even pace; the server does nothing else meanwhile.
+    ac_in_buffer_size = 4096
+
+    def recv(self, buffer_size):
+        chunk = DTPHandler.recv(self, buffer_size)
+        time.sleep(len(chunk) / cfg["bytesPerSecond"])
+        return chunk
+
 Handler.authorizer = authorizer
+if cfg["bytesPerSecond"]:
+    Handler.dtp_handler = SlowDTPHandler
 Handler.auth_failed_timeout = 0
 server = FTPServer(("127.0.0.1", 0), Handler)
 print(server.address[1], flush=True)
@@ -158,6 +218,12 @@ server.serve_forever()
         config[QStringLiteral("failStore")] = m_options.failStore;
         config[QStringLiteral("mayRename")] = m_options.mayRename;
         config[QStringLiteral("deadPassive")] = m_options.deadPassive;
+        config[QStringLiteral("refusesDotNames")] = m_options.refusesDotNames;
+        config[QStringLiteral("renamesOntoExisting")] = m_options.renamesOntoExistingNames;
+        config[QStringLiteral("knowsRename")] = m_options.knowsRename;
+        config[QStringLiteral("knowsSize")] = m_options.knowsSize;
+        config[QStringLiteral("keepsWhole")] = m_options.keepsWholeFiles;
+        config[QStringLiteral("bytesPerSecond")] = m_options.bytesPerSecond;
         m_process.write(QJsonDocument(config).toJson(QJsonDocument::Compact) + '\n');
         m_process.closeWriteChannel();
         while (!m_process.canReadLine() && m_process.waitForReadyRead(10000)) { }

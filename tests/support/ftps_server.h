@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRandomGenerator>
 #include <QString>
 #include <QStringList>
@@ -35,6 +36,13 @@ struct TestFtpsServerOptions {
     QString domain = QStringLiteral("example.test");
     QString password = QStringLiteral("s3cret-Pass");
     Certificate certificate = Certificate::SignedForHost;
+    QString denyFile; // names refused for every command, as vsftpd's deny_file ("{.*}": any beginning with ".")
+    // Speaks TLS 1.3 and nothing older, and lets the data connections make
+    // sessions of their own, as such servers must for libcurl to upload.
+    bool tls13Only = false;
+    // Reads what a client sends at no more than this many bytes a second (0: as fast as it comes),
+    // as a server on a busy host does.
+    int bytesPerSecond = 0;
 };
 
 class TestFtpsServer {
@@ -79,20 +87,30 @@ public:
     }
 
 private:
-    // Runs a tool to its end; its error output when it fails, else "".
+    // Runs a tool to its end; its error output when it fails, else "". Tests
+    // running side by side make and remove users at the same moment: a tool
+    // that finds the user files locked by another is run again.
     static QString run(const QString &program, const QStringList &arguments, const QByteArray &input = {})
     {
-        QProcess process;
-        process.setProcessChannelMode(QProcess::MergedChannels);
-        process.start(program, arguments);
-        if (!process.waitForStarted(5000))
-            return QStringLiteral("%1 could not be run: %2").arg(program, process.errorString());
-        process.write(input);
-        process.closeWriteChannel();
-        process.waitForFinished(30000);
-        if (process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0)
-            return {};
-        return QStringLiteral("%1 failed: %2").arg(program, QString::fromLocal8Bit(process.readAll()).trimmed());
+        QString failed;
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            QProcess process;
+            process.setProcessChannelMode(QProcess::MergedChannels);
+            process.start(program, arguments);
+            if (!process.waitForStarted(5000))
+                return QStringLiteral("%1 could not be run: %2").arg(program, process.errorString());
+            process.write(input);
+            process.closeWriteChannel();
+            process.waitForFinished(30000);
+            if (process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0)
+                return {};
+            const QString output = QString::fromLocal8Bit(process.readAll()).trimmed();
+            failed = QStringLiteral("%1 failed: %2").arg(program, output);
+            if (!output.contains(QStringLiteral("lock"), Qt::CaseInsensitive))
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return failed;
     }
 
     QString file(const char *name) const { return m_dir.filePath(QString::fromLatin1(name)); }
@@ -208,7 +226,8 @@ private:
             QStringLiteral("rsa_private_key_file=") + file("server.key"),
             QStringLiteral("force_local_logins_ssl=YES"),
             QStringLiteral("force_local_data_ssl=YES"),
-            QStringLiteral("require_ssl_reuse=YES"),
+            QStringLiteral("require_ssl_reuse=%1")
+                .arg(m_options.tls13Only ? QStringLiteral("NO") : QStringLiteral("YES")),
             QStringLiteral("pasv_enable=YES"),
             QStringLiteral("pasv_address=127.0.0.1"),
             QStringLiteral("pasv_min_port=%1").arg(passive),
@@ -218,7 +237,23 @@ private:
             QStringLiteral("vsftpd_log_file=") + file("vsftpd.log"),
         };
         config.write(lines.join(u'\n').toUtf8() + '\n');
+        if (!m_options.denyFile.isEmpty())
+            config.write("deny_file=" + m_options.denyFile.toUtf8() + '\n');
+        if (m_options.bytesPerSecond > 0)
+            config.write("local_max_rate=" + QByteArray::number(m_options.bytesPerSecond) + '\n');
         config.close();
+        if (m_options.tls13Only) {
+            QFile openssl(file("openssl.cnf"));
+            if (!openssl.open(QIODevice::WriteOnly))
+                return openssl.errorString();
+            openssl.write("openssl_conf = default_conf\n[default_conf]\nssl_conf = ssl_sect\n"
+                          "[ssl_sect]\nsystem_default = system_default_sect\n"
+                          "[system_default_sect]\nMinProtocol = TLSv1.3\n");
+            openssl.close();
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QStringLiteral("OPENSSL_CONF"), file("openssl.cnf"));
+            m_process.setProcessEnvironment(environment);
+        }
 
         m_process.setProcessChannelMode(QProcess::MergedChannels);
         m_process.start(program, {file("vsftpd.conf")});
