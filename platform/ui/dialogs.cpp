@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QUrl>
@@ -38,6 +39,18 @@ QString startFolder()
     return g_lastFolder.isEmpty() ? QDir::homePath() : g_lastFolder;
 }
 
+// Names the user made (documents, pictures) go into messages as typed: with
+// Qt's automatic choice, one holding markup would be drawn as a page, its
+// links live. Called once the box holds all its texts, as the label of the
+// informative text keeps the automatic choice.
+QMessageBox &showAsTyped(QMessageBox &box)
+{
+    box.setTextFormat(Qt::PlainText);
+    for (QLabel *label : box.findChildren<QLabel *>())
+        label->setTextFormat(Qt::PlainText);
+    return box;
+}
+
 // The desktop's own file and colour dialogs are used where the platform has
 // them; Qt draws its own only where it has none.
 QString runFileDialog(QFileDialog &dialog)
@@ -53,13 +66,15 @@ QString runFileDialog(QFileDialog &dialog)
         // a file of that name. It is a file in the dialog's folder, and asked about here.
         const QString typed = files.first();
         const QString chosen = absolutePath(typed, dialog.directory().absolutePath());
-        if (!typed.startsWith(u'/') && dialog.acceptMode() == QFileDialog::AcceptSave && QFileInfo::exists(chosen)
-            && QMessageBox::warning(
-                   dialogParent(), dialog.windowTitle(),
-                   QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(chosen).fileName()),
-                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-                != QMessageBox::Yes)
-            continue;
+        if (!typed.startsWith(u'/') && dialog.acceptMode() == QFileDialog::AcceptSave && QFileInfo::exists(chosen)) {
+            QMessageBox box(
+                QMessageBox::Warning, dialog.windowTitle(),
+                QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(chosen).fileName()),
+                QMessageBox::Yes | QMessageBox::No, dialogParent());
+            box.setDefaultButton(QMessageBox::No);
+            if (showAsTyped(box).exec() != QMessageBox::Yes)
+                continue;
+        }
         g_lastFolder = dialog.fileMode() == QFileDialog::Directory ? chosen : QFileInfo(chosen).absolutePath();
         return chosen;
     }
@@ -70,13 +85,14 @@ QString runFileDialog(QFileDialog &dialog)
 void Dialogs::message(const QString &text)
 {
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Nuvari"), text, QMessageBox::Ok, dialogParent());
-    box.exec();
+    showAsTyped(box).exec();
 }
 
 bool Dialogs::ask(const QString &text, const QString &detail, const QString &yes, const QString &no)
 {
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Nuvari"), text, QMessageBox::NoButton, dialogParent());
     box.setInformativeText(detail);
+    showAsTyped(box);
     QPushButton *yesButton = box.addButton(yes, QMessageBox::DestructiveRole);
     QPushButton *noButton = box.addButton(no, QMessageBox::RejectRole);
     box.setDefaultButton(noButton);

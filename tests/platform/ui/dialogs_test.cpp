@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QSignalSpy>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -152,4 +153,31 @@ TEST(Questions, onlyTheYesButtonSaysYesAndReturnAndEscapeGiveTheAnswerThatLosesN
                                           QStringLiteral("Replace"), QStringLiteral("Keep")),
                   c.yes);
     }
+}
+
+// A document or picture name goes into messages and questions as the user
+// typed it: markup in it is shown, never drawn, and no link in it can be followed.
+TEST(Questions, aNameHoldingMarkupIsShownAsTyped)
+{
+    const QString name = QStringLiteral("\u201C<b>Day</b> <a href=\"file:///etc\">#1</a> & <img src=x>.blog\u201D");
+    const auto shownAsTyped = [&](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        ASSERT_NE(box, nullptr);
+        int labels = 0;
+        for (QLabel *label : box->findChildren<QLabel *>()) {
+            if (!label->text().contains(QStringLiteral("<b>")))
+                continue;
+            ++labels;
+            const bool drawn = label->textFormat() == Qt::RichText
+                || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
+            EXPECT_FALSE(drawn) << label->objectName().toStdString();
+        }
+        EXPECT_GT(labels, 0);
+        box->reject();
+    };
+    whenModal(shownAsTyped);
+    platform::dialogs().message(name + QStringLiteral(" could not be read."));
+    whenModal(shownAsTyped);
+    platform::dialogs().ask(name + QStringLiteral(" was changed."), QStringLiteral("Replace ") + name + u'?',
+                            QStringLiteral("Replace"), QStringLiteral("Keep"));
 }
