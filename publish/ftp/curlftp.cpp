@@ -71,11 +71,7 @@ public:
         // The size is asked on the same connection right after the file, in
         // binary as the file went (some servers answer it in no other mode);
         // a server that does not know the command goes on all the same.
-        curl_slist *sizeAsked = curl_slist_append(nullptr, ("*SIZE " + name).constData());
-        curl_easy_setopt(m_curl, CURLOPT_POSTQUOTE, sizeAsked);
-        const CURLcode code = perform();
-        curl_easy_setopt(m_curl, CURLOPT_POSTQUOTE, nullptr);
-        curl_slist_free_all(sizeAsked);
+        const CURLcode code = performThen({"*SIZE " + name});
         FtpStored outcome;
         // A server that refuses the name outright has not opened the file; one
         // that began to take it, or failed later, may have emptied it.
@@ -100,13 +96,7 @@ public:
     {
         prepare(folderUrl);
         curl_easy_setopt(m_curl, CURLOPT_NOBODY, 1L);
-        curl_slist *list = nullptr;
-        for (const QByteArray &line : lines)
-            list = curl_slist_append(list, line.constData());
-        curl_easy_setopt(m_curl, CURLOPT_POSTQUOTE, list);
-        const CURLcode code = perform();
-        curl_easy_setopt(m_curl, CURLOPT_POSTQUOTE, nullptr);
-        curl_slist_free_all(list);
+        const CURLcode code = performThen(lines);
         if (code == CURLE_OK)
             return {true, {}, {}};
         // Commands the server refused it names itself; the request may also have failed before them.
@@ -133,9 +123,13 @@ private:
     static int noteExchange(CURL *, curl_infotype type, char *data, size_t size, void *self)
     {
         auto *transfer = static_cast<CurlTransfer *>(self);
-        const QByteArray line = QByteArray(data, static_cast<qsizetype>(size)).trimmed();
         if (type == CURLINFO_HEADER_OUT) {
-            const QByteArray command = line.left(line.indexOf(' ')).toUpper();
+            // Only the name is read of what is sent: the rest may be the password.
+            const QByteArrayView sent(data, static_cast<qsizetype>(size));
+            qsizetype end = 0;
+            while (end < sent.size() && end < 8 && sent[end] != ' ' && sent[end] != '\r' && sent[end] != '\n')
+                ++end;
+            const QByteArray command = sent.first(end).toByteArray().toUpper();
             if (command == "STOR")
                 transfer->m_storeSent = true;
             if (command != "QUIT") {
@@ -144,7 +138,11 @@ private:
             }
             return 0;
         }
-        if (type != CURLINFO_HEADER_IN || line.size() < 3)
+        // The file's own bytes, in and out, are no reply.
+        if (type != CURLINFO_HEADER_IN)
+            return 0;
+        const QByteArray line = QByteArray(data, static_cast<qsizetype>(size)).trimmed();
+        if (line.size() < 3)
             return 0;
         if (transfer->m_lastCommand == "STOR" && line[0] == '1')
             transfer->m_storeBegun = true;
@@ -272,6 +270,19 @@ private:
         return m_tls12Spoken
             ? static_cast<long>(CURL_SSLVERSION_DEFAULT) | static_cast<long>(CURL_SSLVERSION_MAX_TLSv1_2)
             : static_cast<long>(CURL_SSLVERSION_DEFAULT);
+    }
+
+    // Makes the request, then sends the command lines on the same connection.
+    CURLcode performThen(const QList<QByteArray> &lines)
+    {
+        curl_slist *list = nullptr;
+        for (const QByteArray &line : lines)
+            list = curl_slist_append(list, line.constData());
+        curl_easy_setopt(m_curl, CURLOPT_POSTQUOTE, list);
+        const CURLcode code = perform();
+        curl_easy_setopt(m_curl, CURLOPT_POSTQUOTE, nullptr);
+        curl_slist_free_all(list);
+        return code;
     }
 
     CURLcode perform()
