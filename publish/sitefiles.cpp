@@ -277,9 +277,15 @@ QString MediaCopier::place(const QString &source)
     if (known != m_sourceOfName.cend()) {
         if (*known != source && !m_conflicting.contains(source)) {
             m_conflicting.insert(source);
-            m_problems.append(
-                {source, QStringLiteral("It has the same name as %1, which the pages show in its place.").arg(*known),
-                 *known});
+            // The one of that name was not copied either: the pages miss both.
+            if (m_failed.contains(*known))
+                m_problems.append(
+                    {source, QStringLiteral("It has the same name as %1, which could not be copied.").arg(*known), {}});
+            else
+                m_problems.append(
+                    {source,
+                     QStringLiteral("It has the same name as %1, which the pages show in its place.").arg(*known),
+                     *known});
         }
         return name;
     }
@@ -289,5 +295,8 @@ QString MediaCopier::place(const QString &source)
         m_problems.append({source, QStringLiteral("A page of the site has the same name."), {}});
     else if (!copyIfNewer(source, m_folder, &why))
         m_problems.append({source, why, {}});
+    else
+        return name;
+    m_failed.insert(source);
     return name;
 }

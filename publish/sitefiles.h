@@ -76,5 +76,6 @@ private:
     QSet<QString> m_pageNames;
     QHash<QString, QString> m_sourceOfName;
     QSet<QString> m_conflicting;
+    QSet<QString> m_failed; // sources whose copy failed
     QList<MediaProblem> m_problems;
 };

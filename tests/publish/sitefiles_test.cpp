@@ -131,6 +131,7 @@ TEST(MediaCopier, tellsEachCopyThatFailedAndPicturesThatWouldShareACopy)
     const QString first = dir.filePath(QStringLiteral("pic.jpg"));
     const QString second = dir.filePath(QStringLiteral("other/pic.jpg"));
     const QString missing = dir.filePath(QStringLiteral("missing.jpg"));
+    const QString missingToo = dir.filePath(QStringLiteral("other/missing.jpg"));
     const QString pageLike = dir.filePath(QStringLiteral("Rome.html"));
     make(first, "first", kNoon);
     make(second, "second", kNoon.addSecs(60));
@@ -143,6 +144,7 @@ TEST(MediaCopier, tellsEachCopyThatFailedAndPicturesThatWouldShareACopy)
     EXPECT_EQ(copier.place(second), QStringLiteral("pic.jpg"));
     EXPECT_EQ(copier.place(second), QStringLiteral("pic.jpg"));
     EXPECT_EQ(copier.place(missing), QStringLiteral("missing.jpg"));
+    EXPECT_EQ(copier.place(missingToo), QStringLiteral("missing.jpg"));
     EXPECT_EQ(copier.place(pageLike), QStringLiteral("Rome.html"));
 
     QStringList told;
@@ -151,9 +153,10 @@ TEST(MediaCopier, tellsEachCopyThatFailedAndPicturesThatWouldShareACopy)
         told << problem.source;
         shownInstead << problem.shownInstead;
     }
-    EXPECT_EQ(told, (QStringList {second, missing, pageLike}));
-    // The pages show the copied one where they would show the other of its name; the others they miss.
-    EXPECT_EQ(shownInstead, (QStringList {first, QString(), QString()}));
+    EXPECT_EQ(told, (QStringList {second, missing, missingToo, pageLike}));
+    // The pages show the copied one where they would show the other of its name; the others they
+    // miss, one whose namesake was not copied either among them.
+    EXPECT_EQ(shownInstead, (QStringList {first, QString(), QString(), QString()}));
     EXPECT_EQ(contents(folder + QStringLiteral("/pic.jpg")), QByteArray("first"));
     EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/Rome.html")));
 }
