@@ -4,6 +4,7 @@
 #include "platform/scripts.h"
 #include "tests/support/ftp_server.h"
 #include "tests/support/ftps_server.h"
+#include "tests/support/boundedchild.h"
 #include "tests/support/mapped_libraries.h"
 
 #include <QDir>
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <netinet/in.h>
+#include <sys/stat.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -437,6 +439,35 @@ TEST(Upload, aFileTheServerCannotTakeKeepsItsOldCopy)
     EXPECT_EQ(page.text, kTrue);
     EXPECT_EQ(after.at(QStringLiteral("Travel.blog.html")), "changed page");
     EXPECT_EQ(after.at(QStringLiteral("Travel.blog_files/Entry one.html")), "changed");
+}
+
+// A pipe or a device where a page or a file of the site should be is never
+// waited on: a page is told as no file, and the site's folder is sent without them.
+TEST(Upload, pipesAndDevicesAreNeverWaitedOn)
+{
+    QTemporaryDir dir;
+    const QString page = dir.filePath(QStringLiteral("Travel.html"));
+    const QString folder = dir.filePath(QStringLiteral("Travel_files"));
+    ASSERT_TRUE(writeFile(folder + QStringLiteral("/a.html"), "a"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(page).constData(), 0644), 0);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(folder + QStringLiteral("/pipe.jpg")).constData(), 0644), 0);
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), folder + QStringLiteral("/zero.jpg")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), dir.filePath(QStringLiteral("Zero.html"))));
+    TestFtpServer server;
+    ASSERT_TRUE(server.running());
+    Route route(server.route(kDomain));
+
+    const int status = boundedChild(
+        [&] {
+            UploadSession session({QStringLiteral("tester"), QStringLiteral("secret")});
+            const bool pageTold = sendFile(page).text == QStringLiteral("failed");
+            const bool zeroTold = sendFile(dir.filePath(QStringLiteral("Zero.html"))).text == QStringLiteral("failed");
+            const bool folderSent = sendFolder(folder).text == kTrue;
+            return pageTold && zeroTold && folderSent ? 0 : 1;
+        },
+        20);
+    EXPECT_EQ(status, 0) << "142: it waited";
+    EXPECT_EQ(tree(server.home()), (std::map<QString, QByteArray> {{QStringLiteral("Travel_files/a.html"), "a"}}));
 }
 
 TEST(Upload, temporaryNamesAreTheSameInEveryUpload_beginAsTheNameDoes_andFitAServer)
