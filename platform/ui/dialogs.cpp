@@ -11,6 +11,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QUrl>
@@ -51,6 +52,42 @@ QMessageBox &showAsTyped(QMessageBox &box)
     return box;
 }
 
+// Qt's own dialog reads its name box as a list when it holds quotation marks
+// ("a" "b"), as it comes to after Ctrl+A and typing in some states. Such a
+// box names one item only when it is one name in one pair of marks.
+bool nameBoxNamesOne(const QFileDialog &dialog)
+{
+    const auto *box = dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    if (!box || !box->text().contains(u'"'))
+        return true;
+    const QString text = box->text().trimmed();
+    return text.size() > 2 && text.startsWith(u'"') && text.endsWith(u'"') && text.count(u'"') == 2;
+}
+
+// Why the dialog's answer is not the one path it asks for, or "" when it is.
+// Every dialog of the program asks for exactly one item, so an answer of
+// several is never cut down to its first: that one was not the user's choice.
+QString whyNotOneChoice(const QFileDialog &dialog, const QStringList &chosen)
+{
+    const bool folder = dialog.fileMode() == QFileDialog::Directory;
+    const QString kind = folder ? QStringLiteral("folder") : QStringLiteral("file");
+    if (chosen.size() != 1 || !nameBoxNamesOne(dialog)) {
+        const auto *box = dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        const QString answer = box ? box->text() : chosen.join(QStringLiteral("\u201d, \u201c"));
+        return QStringLiteral("\u201c%1\u201d names more than one %2. Choose one %2, and type its name without "
+                              "quotation marks.")
+            .arg(answer, kind);
+    }
+    const QFileInfo info(chosen.first());
+    if (folder && !info.isDir())
+        return QStringLiteral("\u201c%1\u201d is not a folder. Choose a folder.").arg(chosen.first());
+    if (dialog.fileMode() == QFileDialog::ExistingFile && (!info.exists() || info.isDir()))
+        return QStringLiteral("\u201c%1\u201d is not a file. Choose a file.").arg(chosen.first());
+    if (dialog.acceptMode() == QFileDialog::AcceptSave && info.isDir())
+        return QStringLiteral("\u201c%1\u201d is a folder. Type a name for the file.").arg(chosen.first());
+    return {};
+}
+
 // The desktop's own file and colour dialogs are used where the platform has
 // them; Qt draws its own only where it has none.
 QString runFileDialog(QFileDialog &dialog)
@@ -59,24 +96,33 @@ QString runFileDialog(QFileDialog &dialog)
         if (dialog.exec() != QDialog::Accepted)
             return {};
         const QStringList files = dialog.selectedFiles();
-        if (files.isEmpty() || files.first().isEmpty())
+        if (files.isEmpty() || (files.size() == 1 && files.first().isEmpty()))
             return {};
         // A typed name beginning with ":" comes back as typed: the dialog took it
         // for one of the program's resources, and so did not ask about replacing
         // a file of that name. It is a file in the dialog's folder, and asked about here.
-        const QString typed = files.first();
-        const QString chosen = absolutePath(typed, dialog.directory().absolutePath());
-        if (!typed.startsWith(u'/') && dialog.acceptMode() == QFileDialog::AcceptSave && QFileInfo::exists(chosen)) {
+        const QString folder = dialog.directory().absolutePath();
+        QStringList chosen;
+        for (const QString &file : files)
+            chosen << absolutePath(file, folder);
+        if (const QString why = whyNotOneChoice(dialog, chosen); !why.isEmpty()) {
+            QMessageBox box(QMessageBox::Warning, dialog.windowTitle(), why, QMessageBox::Ok, dialog.parentWidget());
+            showAsTyped(box).exec();
+            continue;
+        }
+        const QString &typed = files.first();
+        const QString &path = chosen.first();
+        if (!typed.startsWith(u'/') && dialog.acceptMode() == QFileDialog::AcceptSave && QFileInfo::exists(path)) {
             QMessageBox box(
                 QMessageBox::Warning, dialog.windowTitle(),
-                QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(chosen).fileName()),
+                QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(path).fileName()),
                 QMessageBox::Yes | QMessageBox::No, dialogParent());
             box.setDefaultButton(QMessageBox::No);
             if (showAsTyped(box).exec() != QMessageBox::Yes)
                 continue;
         }
-        g_lastFolder = dialog.fileMode() == QFileDialog::Directory ? chosen : QFileInfo(chosen).absolutePath();
-        return chosen;
+        g_lastFolder = dialog.fileMode() == QFileDialog::Directory ? path : QFileInfo(path).absolutePath();
+        return path;
     }
 }
 

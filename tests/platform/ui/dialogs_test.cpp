@@ -110,6 +110,94 @@ TEST(FileDialogs, aTypedNameBeginningWithAColonIsAFileInTheChosenFolder)
     }
 }
 
+// Qt's own dialog reads quotation marks in its name box as a list of names,
+// and lets itself be chosen with several (its own check looks at the first).
+// No dialog of the program takes the first of several: it tells, then asks again.
+TEST(FileDialogs, anAnswerOfSeveralItemsOrOfAnotherKindIsToldAndAskedAgainNeverCutToItsFirst)
+{
+    FileTypes::Initialize();
+    QTemporaryDir dir;
+    const QString a = dir.filePath(QStringLiteral("a"));
+    const QString b = dir.filePath(QStringLiteral("b"));
+    QDir().mkdir(a);
+    QDir().mkdir(b);
+    const QString page = dir.filePath(QStringLiteral("page.html"));
+    QFile(page).open(QIODevice::WriteOnly);
+    const QString other = dir.filePath(QStringLiteral("other.html"));
+    QFile(other).open(QIODevice::WriteOnly);
+
+    enum Which { Folder, Open, SaveAs };
+    const struct {
+        const char *name;
+        Which which;
+        QString typed; // into the name box, as it stands when the user presses the button
+        const char *told;
+    } cases[] = {
+        {"a folder of two", Folder, QStringLiteral("\"%1\" \"%2\"").arg(a, b), "names more than one folder"},
+        {"a file to open of two", Open, QStringLiteral("\"%1\" \"%2\"").arg(page, other), "names more than one file"},
+        {"a name to save of two", SaveAs, QStringLiteral("\"new one\" \"new two\""), "names more than one file"},
+        {"a name holding marks", SaveAs, QStringLiteral("My \"Best\" Blog"), "names more than one file"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        bool told = false;
+        bool askedAgain = false;
+        whenModal([&](QWidget *modal) {
+            auto *dialog = qobject_cast<QFileDialog *>(modal);
+            ASSERT_NE(dialog, nullptr);
+            dialog->setDirectory(dir.path());
+            auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(name, nullptr);
+            name->setCompleter(nullptr);
+            name->setText(c.typed);
+            whenModal([&](QWidget *message) {
+                auto *box = qobject_cast<QMessageBox *>(message);
+                ASSERT_NE(box, nullptr) << "told, not taken";
+                told = box->text().contains(QLatin1String(c.told));
+                EXPECT_TRUE(told) << box->text().toStdString();
+                // Then the dialog again: this time the user cancels.
+                whenModal([&](QWidget *again) {
+                    askedAgain = qobject_cast<QFileDialog *>(again) != nullptr;
+                    static_cast<QDialog *>(again)->reject();
+                });
+                box->accept();
+            });
+            static_cast<QDialog *>(dialog)->accept();
+        });
+        QString answer;
+        if (c.which == Folder)
+            answer = platform::dialogs().selectFolder(QString());
+        else if (c.which == Open)
+            answer = platform::dialogs().openFile(QStringLiteral("TEXT"));
+        else
+            answer = platform::dialogs().saveAs(QStringLiteral("Save blog as:"), QStringLiteral("untitled"));
+        EXPECT_EQ(answer, QString()) << "nothing was chosen";
+        EXPECT_TRUE(told);
+        EXPECT_TRUE(askedAgain);
+    }
+
+    // Asked again, the user chooses one folder, and that one is the answer.
+    whenModal([&](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        ASSERT_NE(dialog, nullptr);
+        dialog->setDirectory(dir.path());
+        dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))
+            ->setText(QStringLiteral("\"%1\" \"%2\"").arg(a, b));
+        whenModal([&](QWidget *message) {
+            whenModal([&](QWidget *again) {
+                auto *asked = qobject_cast<QFileDialog *>(again);
+                ASSERT_NE(asked, nullptr);
+                asked->setDirectory(b);
+                asked->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->clear();
+                static_cast<QDialog *>(asked)->accept();
+            });
+            static_cast<QMessageBox *>(message)->accept();
+        });
+        static_cast<QDialog *>(dialog)->accept();
+    });
+    EXPECT_EQ(platform::dialogs().selectFolder(QString()), QDir::cleanPath(b));
+}
+
 TEST(ColorDialogs, theStandardFormLeavesTheFormToThePlatform)
 {
     whenModal([](QWidget *modal) {
