@@ -138,7 +138,7 @@ const ExcerptCut &SitePages::entryExcerpt(qsizetype row)
 
 QString SitePages::placed(const QString &source)
 {
-    return m_copier ? m_copier->place(source) : QFileInfo(source).fileName();
+    return m_copier ? m_copier->place(source) : mediaCopyName(source);
 }
 
 // ---- the head, from the document type to the navigation links ----
