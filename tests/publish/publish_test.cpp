@@ -15,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -451,4 +453,32 @@ TEST_F(Publishing, picturesAndMoviesNamedWithALeadingDotAreCopiedUnderNamesHosts
         EXPECT_TRUE(target.isFile()) << address.toStdString();
         EXPECT_FALSE(target.fileName().startsWith(u'.')) << address.toStdString();
     }
+}
+
+TEST_F(Publishing, intoAFolderThatMayNotBeWrittenTellsThatPermissionIsDenied)
+{
+    // The superuser may write anywhere: the publish runs as a user of no rights of its own.
+    ASSERT_EQ(::chmod(QFile::encodeName(out.path()).constData(), 0555), 0);
+    int told[2];
+    ASSERT_EQ(::pipe(told), 0);
+    const int status = boundedChild(
+        [&] {
+            ::close(told[0]);
+            if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+                return 1;
+            const PublishOutcome outcome = publish();
+            const QByteArray reason = (outcome.failedFile + u'\n' + outcome.reason).toUtf8();
+            return ::write(told[1], reason.constData(), size_t(reason.size())) == reason.size() ? 0 : 2;
+        },
+        20);
+    ::close(told[1]);
+    QFile answer;
+    ASSERT_TRUE(answer.open(told[0], QIODevice::ReadOnly, QFileDevice::AutoCloseHandle));
+    const QStringList failure = QString::fromUtf8(answer.readAll()).split(u'\n');
+    ::chmod(QFile::encodeName(out.path()).constData(), 0700);
+    ASSERT_EQ(status, 0) << "1: no user to publish as, 2: nothing told";
+    EXPECT_EQ(failure,
+              (QStringList {out.filePath(QStringLiteral("Travel.blog_files")),
+                            QString::fromLocal8Bit(std::strerror(EACCES))}));
+    EXPECT_EQ(filesUnder(out.path()), QStringList());
 }
