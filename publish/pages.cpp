@@ -138,7 +138,7 @@ const ExcerptCut &SitePages::entryExcerpt(qsizetype row)
 
 QString SitePages::placed(const QString &source)
 {
-    return m_copier ? m_copier->place(source) : QFileInfo(source).fileName();
+    return m_copier ? m_copier->place(source) : mediaCopyName(source);
 }
 
 // ---- the head, from the document type to the navigation links ----
@@ -480,9 +480,11 @@ PublishOutcome publishSite(const SiteBlog &site, const QString &publishFolder, c
 {
     PublishOutcome outcome;
     const QString files = platform::pathInFolder(publishFolder, site.selectedBlog + QStringLiteral("_files"));
-    if (::mkdir(QFile::encodeName(files).constData(), 0777) != 0 && !QFileInfo(files).isDir()) {
+    // The reason is taken before the folder is looked at: that look sets errno of its own.
+    const int notMade = ::mkdir(QFile::encodeName(files).constData(), 0777) == 0 ? 0 : errno;
+    if (notMade != 0 && !QFileInfo(files).isDir()) {
         outcome.failedFile = files;
-        outcome.reason = QString::fromLocal8Bit(std::strerror(errno));
+        outcome.reason = QString::fromLocal8Bit(std::strerror(notMade));
         return outcome;
     }
     // What an earlier publish left behind when it was stopped part-way goes before anything is written.

@@ -3,6 +3,7 @@
 #include "blog/elementstyle.h"
 #include "blog/openedblog.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -45,6 +46,15 @@ std::pair<qsizetype, qsizetype> betweenEndBlanks(QStringView text)
     return {first, last};
 }
 
+// A name every host takes and a browser's address can name: an empty one, or
+// one a host would hide or refuse for its leading ".", gets a leading "_".
+QString servedName(QString name)
+{
+    if (name.isEmpty() || name.startsWith(u'.'))
+        name.prepend(u'_');
+    return name;
+}
+
 QString safeName(const QString &title)
 {
     QString name;
@@ -52,10 +62,7 @@ QString safeName(const QString &title)
     for (const QChar c : title)
         name += (c == u'/' || isControl(c.unicode())) ? QChar(u'-') : c;
     const auto [first, last] = betweenEndBlanks(name);
-    name = name.mid(first, last - first);
-    if (name.isEmpty() || name.startsWith(u'.'))
-        name.prepend(u'_');
-    return name;
+    return servedName(name.mid(first, last - first));
 }
 
 void appendEscaped(QString &out, QChar c)
@@ -134,6 +141,14 @@ QStringList entryPageNames(const QList<QStringList> &rows, const QStringList &ta
         names.append(name);
     }
     return names;
+}
+
+QString mediaCopyName(const QString &source)
+{
+    const QString name = QFileInfo(source).fileName();
+    const QString served = servedName(name);
+    // Only a name that grew can be too long for a file name.
+    return served == name ? name : fitted(served, {});
 }
 
 QString htmlText(const QString &text)

@@ -33,6 +33,12 @@ SiteBlog siteOf(const QString &selectedBlog, BlogDocument blog);
 // entry would take a name in `taken`, the later one gets " (2)", " (3)" …
 QStringList entryPageNames(const QList<QStringList> &rows, const QStringList &taken = {});
 
+// The name a picture or movie takes in the files folder: its own, but one
+// beginning with "." gets a leading "_" as an entry's page does, since hosts
+// commonly refuse names beginning with "." (and cut as a page name is, should
+// that make it longer than a file name may be).
+QString mediaCopyName(const QString &source);
+
 // ---- texts put into pages ----
 
 // Text shown as text: "&", "<" and ">" as character references.

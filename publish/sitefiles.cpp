@@ -6,6 +6,7 @@
 #include <QVarLengthArray>
 
 #include "platform/files.h"
+#include "publish/site.h"
 
 #include <atomic>
 #include <cerrno>
@@ -190,7 +191,7 @@ bool usableMedia(const QString &path)
 
 bool copyIfNewer(const QString &source, const QString &folder, QString *why)
 {
-    const QByteArray to = QFile::encodeName(platform::pathInFolder(folder, QFileInfo(source).fileName()));
+    const QByteArray to = QFile::encodeName(platform::pathInFolder(folder, mediaCopyName(source)));
     const auto fail = [why](const QString &reason) {
         if (why)
             *why = reason;
@@ -272,20 +273,20 @@ void MediaCopier::keepClearOf(const QStringList &pageNames)
 
 QString MediaCopier::place(const QString &source)
 {
-    const QString name = QFileInfo(source).fileName();
+    const QString name = mediaCopyName(source);
     const auto known = m_sourceOfName.constFind(name);
     if (known != m_sourceOfName.cend()) {
         if (*known != source && !m_conflicting.contains(source)) {
             m_conflicting.insert(source);
+            // ".x.jpg" and "_.x.jpg" differ as sources and meet only in their copies' name.
+            const QString sameName = QFileInfo(source).fileName() == QFileInfo(*known).fileName()
+                ? QStringLiteral("It has the same name as %1").arg(*known)
+                : QStringLiteral("Its copy would be named \u201C%1\u201D like that of %2").arg(name, *known);
             // The one of that name was not copied either: the pages miss both.
             if (m_failed.contains(*known))
-                m_problems.append(
-                    {source, QStringLiteral("It has the same name as %1, which could not be copied.").arg(*known), {}});
+                m_problems.append({source, sameName + QStringLiteral(", which could not be copied."), {}});
             else
-                m_problems.append(
-                    {source,
-                     QStringLiteral("It has the same name as %1, which the pages show in its place.").arg(*known),
-                     *known});
+                m_problems.append({source, sameName + QStringLiteral(", which the pages show in its place."), *known});
         }
         return name;
     }

@@ -36,8 +36,9 @@ bool writePage(const QString &path, const QList<QByteArrayView> &pieces, QString
 bool usableMedia(const QString &path);
 
 // The one rule for copies: a missing copy is made, an older one is replaced,
-// one at least as new is left as it is. The copy keeps the source's
-// modification time. False, with the reason, when the copy is not in place.
+// one at least as new is left as it is. The copy is named by mediaCopyName
+// and keeps the source's modification time. False, with the reason, when the
+// copy is not in place.
 bool copyIfNewer(const QString &source, const QString &folder, QString *why);
 
 struct MediaProblem {
@@ -66,7 +67,7 @@ public:
     void keepClearOf(const QStringList &pageNames);
 
     // Copies a usable source beside the pages and answers the name the pages
-    // use for it: the source's own name.
+    // use for it: its copy's name (mediaCopyName).
     QString place(const QString &source);
 
     const QList<MediaProblem> &problems() const { return m_problems; }

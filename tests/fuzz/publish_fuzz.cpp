@@ -1,7 +1,8 @@
 // A whole publish of any document into a fresh folder: nothing is written
 // outside it, every entry gets its page, every address of every page leads to
 // a file the run wrote (the user's own navigation links aside: where they lead
-// is the user's), and the feed is well-formed XML.
+// is the user's), no copy of a picture or movie has a name beginning with "."
+// (hosts refuse those), and the feed is well-formed XML.
 //
 // The input: one byte of switches (sidebar, movie controller), the document's
 // file name up to a byte 0xFF, then the document's text. Bodies have their "<"
@@ -210,9 +211,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString files = site + u'/' + folders.first();
     // The pages are what the run wrote there beside the feed and the copies of the pictures and movies,
     // whatever their names: a picture may be named like a page.
+    QSet<QString> copyNames;
+    for (const QString &source : QDir(media).entryList(QDir::Files | QDir::Hidden))
+        copyNames.insert(mediaCopyName(media + u'/' + source));
     QStringList pages;
     for (const QString &fileName : QDir(files).entryList(QDir::Files | QDir::Hidden)) {
-        const bool copy = QFile::exists(media + u'/' + fileName) && contents(files + u'/' + fileName) == kMediaBytes;
+        const bool copy = contents(files + u'/' + fileName) == kMediaBytes;
+        require(!copy || copyNames.contains(fileName), "a copy is named after its picture or movie", fileName);
+        // A host that keeps ".htaccess" out refuses every name beginning with ".".
+        require(!copy || !fileName.startsWith(u'.'), "a copy is named as every host takes it", fileName);
         if (!copy && fileName != QLatin1String("rss.xml"))
             pages << fileName;
     }

@@ -15,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -73,6 +75,32 @@ QStringList addressesLeadingNowhere(const QString &folder, int *checked)
         }
     }
     return nowhere;
+}
+
+// The addresses of the pictures a feed names: its image's and those in its items' descriptions.
+QStringList feedPictures(const QByteArray &bytes)
+{
+    static const QRegularExpression picture(QStringLiteral(R"re(<img src="([^"]*)")re"));
+    QXmlStreamReader feed(bytes);
+    QStringList named;
+    while (!feed.atEnd()) {
+        feed.readNext();
+        if (feed.isStartElement() && feed.name() == QLatin1String("url"))
+            named << feed.readElementText();
+        else if (feed.isStartElement() && feed.name() == QLatin1String("description")) {
+            for (const QRegularExpressionMatch &m : picture.globalMatch(feed.readElementText()))
+                named << m.captured(1);
+        }
+    }
+    EXPECT_FALSE(feed.hasError());
+    return named;
+}
+
+// The file a feed's address names in a site published for example.com into `folder`.
+QString feedTarget(const QString &folder, const QString &address)
+{
+    const QUrl home(QStringLiteral("http://www.example.com/"));
+    return folder + home.resolved(QUrl(address, QUrl::StrictMode)).path(QUrl::FullyDecoded);
 }
 
 // A fake temporary file left by a publish of `process`.
@@ -365,24 +393,92 @@ TEST_F(Publishing, everyPictureTheFeedNamesIsInTheFilesFolder)
     site.blog.rows[1][5] = media.filePath(QStringLiteral("clip.mov"));
     ASSERT_TRUE(publish().complete());
 
-    static const QRegularExpression picture(QStringLiteral(R"re(<img src="([^"]*)")re"));
-    QXmlStreamReader feed(contents(files("rss.xml")));
-    QStringList named;
-    while (!feed.atEnd()) {
-        feed.readNext();
-        if (feed.isStartElement() && feed.name() == QLatin1String("url"))
-            named << feed.readElementText();
-        else if (feed.isStartElement() && feed.name() == QLatin1String("description")) {
-            for (const QRegularExpressionMatch &m : picture.globalMatch(feed.readElementText()))
-                named << m.captured(1);
-        }
-    }
-    ASSERT_FALSE(feed.hasError());
+    const QStringList named = feedPictures(contents(files("rss.xml")));
     ASSERT_EQ(named.size(), 3); // the masthead and two entries' pictures
-    const QUrl home(QStringLiteral("http://www.example.com/"));
     for (const QString &address : named) {
-        const QString path = home.resolved(QUrl(address, QUrl::StrictMode)).path(QUrl::FullyDecoded);
-        EXPECT_TRUE(QFileInfo(out.path() + path).isFile()) << address.toStdString();
-        EXPECT_TRUE(path.startsWith(QLatin1String("/Travel.blog_files/"))) << address.toStdString();
+        const QString path = feedTarget(out.path(), address);
+        EXPECT_TRUE(QFileInfo(path).isFile()) << address.toStdString();
+        EXPECT_TRUE(path.startsWith(files(""))) << address.toStdString();
     }
+}
+
+TEST_F(Publishing, picturesAndMoviesNamedWithALeadingDotAreCopiedUnderNamesHostsTakeAndShownByThem)
+{
+    site.useSidebar = true;
+    const QString masthead = media.filePath(QStringLiteral(".mast.jpg"));
+    const QString picture = media.filePath(QStringLiteral(".pic one.jpg"));
+    const QString movie = media.filePath(QStringLiteral(".clip.mov"));
+    // A picture already named as a dot picture's copy would be: the one placed first is copied.
+    const QString underscored = media.filePath(QStringLiteral("_.pic one.jpg"));
+    touch(masthead, "masthead");
+    touch(picture, "dotted picture");
+    touch(movie, "movie");
+    touch(underscored, "underscored picture");
+    site.blog.blogmasthead = masthead;
+    site.blog.rows = {
+        {QStringLiteral("Rome"), {}, picture, QStringLiteral("a"), masthead, {}},
+        {QStringLiteral("Film"), {}, picture, QStringLiteral("b"), {}, movie},
+        {QStringLiteral("Other"), {}, underscored, QStringLiteral("c"), {}, {}},
+    };
+    // A copy an earlier publish left under a dot name stays where it is.
+    ASSERT_TRUE(QDir().mkdir(out.filePath(QStringLiteral("Travel.blog_files"))));
+    touch(files(".pic one.jpg"), "earlier copy");
+
+    const PublishOutcome outcome = publish();
+    ASSERT_TRUE(outcome.complete());
+    EXPECT_EQ(contents(files(".pic one.jpg")), QByteArray("earlier copy"));
+    QStringList dotted;
+    for (const QString &file : filesUnder(out.path())) {
+        if (QFileInfo(file).fileName().startsWith(u'.'))
+            dotted << file;
+    }
+    EXPECT_EQ(dotted, QStringList {QStringLiteral("Travel.blog_files/.pic one.jpg")});
+    EXPECT_EQ(contents(files("_.mast.jpg")), QByteArray("masthead"));
+    EXPECT_EQ(contents(files("_.clip.mov")), QByteArray("movie"));
+    EXPECT_EQ(contents(files("_.pic one.jpg")), QByteArray("dotted picture"));
+    // The picture whose name the dotted one's copy took is told, and its page shows that copy.
+    ASSERT_EQ(outcome.mediaProblems.size(), 1);
+    EXPECT_EQ(outcome.mediaProblems.first().source, underscored);
+    EXPECT_EQ(outcome.mediaProblems.first().shownInstead, picture);
+    EXPECT_TRUE(contents(files("Other.html")).contains("<img src='_.pic one.jpg'>"));
+
+    // Every address of every page and of the feed finds its file.
+    int checked = 0;
+    EXPECT_EQ(addressesLeadingNowhere(out.path(), &checked), QStringList());
+    EXPECT_GT(checked, 15);
+    const QStringList named = feedPictures(contents(files("rss.xml")));
+    EXPECT_EQ(named.size(), 4);
+    for (const QString &address : named) {
+        const QFileInfo target(feedTarget(out.path(), address));
+        EXPECT_TRUE(target.isFile()) << address.toStdString();
+        EXPECT_FALSE(target.fileName().startsWith(u'.')) << address.toStdString();
+    }
+}
+
+TEST_F(Publishing, intoAFolderThatMayNotBeWrittenTellsThatPermissionIsDenied)
+{
+    // The superuser may write anywhere: the publish runs as a user of no rights of its own.
+    ASSERT_EQ(::chmod(QFile::encodeName(out.path()).constData(), 0555), 0);
+    int told[2];
+    ASSERT_EQ(::pipe(told), 0);
+    const int status = boundedChild(
+        [&] {
+            ::close(told[0]);
+            if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+                return 1;
+            const PublishOutcome outcome = publish();
+            const QByteArray reason = (outcome.failedFile + u'\n' + outcome.reason).toUtf8();
+            return ::write(told[1], reason.constData(), size_t(reason.size())) == reason.size() ? 0 : 2;
+        },
+        20);
+    ::close(told[1]);
+    QFile answer;
+    ASSERT_TRUE(answer.open(told[0], QIODevice::ReadOnly, QFileDevice::AutoCloseHandle));
+    const QStringList failure = QString::fromUtf8(answer.readAll()).split(u'\n');
+    ::chmod(QFile::encodeName(out.path()).constData(), 0700);
+    ASSERT_EQ(status, 0) << "1: no user to publish as, 2: nothing told";
+    EXPECT_EQ(failure,
+              (QStringList {out.filePath(QStringLiteral("Travel.blog_files")),
+                            QString::fromLocal8Bit(std::strerror(EACCES))}));
+    EXPECT_EQ(filesUnder(out.path()), QStringList());
 }

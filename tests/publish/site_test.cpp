@@ -68,6 +68,25 @@ TEST(EntryPageNames, cutALongTitleAtACharacterToFitAFileName)
     EXPECT_EQ(names.at(1), QString(123, QChar(u'\u00e9')) + QStringLiteral(" (2).html"));
 }
 
+TEST(MediaCopyName, givesANameBeginningWithADotTheLeadingUnderscoreOfAPageName)
+{
+    struct Case {
+        const char *source;
+        const char *name;
+    };
+    const Case cases[] = {
+        {"/pics/pic one.jpg", "pic one.jpg"}, {"/pics/.pic.jpg", "_.pic.jpg"}, {"/pics/..jpg", "_..jpg"},
+        {"/pics/_pic.jpg", "_pic.jpg"},       {"/.pics/pic.jpg", "pic.jpg"},   {"/pics/ .pic.jpg", " .pic.jpg"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.source);
+        EXPECT_EQ(mediaCopyName(QString::fromUtf8(c.source)), QString::fromUtf8(c.name));
+    }
+    // A dot name as long as a file name may be is cut at a character to stay one.
+    const QString longest = QStringLiteral(".") + QString(127, QChar(u'\u00e9')); // 255 bytes
+    EXPECT_EQ(mediaCopyName(QStringLiteral("/pics/") + longest), QStringLiteral("_.") + QString(126, QChar(u'\u00e9')));
+}
+
 TEST(Addresses, encodeWhatABrowserWouldReadAsSomethingElse)
 {
     struct Case {

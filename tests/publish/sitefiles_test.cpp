@@ -161,6 +161,31 @@ TEST(MediaCopier, tellsEachCopyThatFailedAndPicturesThatWouldShareACopy)
     EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/Rome.html")));
 }
 
+TEST(MediaCopier, copiesADotNameUnderALeadingUnderscoreAndTellsAPictureWhoseCopyWouldShareThatName)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString folder = dir.filePath(QStringLiteral("site"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    const QString dotted = dir.filePath(QStringLiteral(".x.jpg"));
+    const QString underscored = dir.filePath(QStringLiteral("_.x.jpg"));
+    make(dotted, "dotted", kNoon);
+    make(underscored, "underscored", kNoon.addSecs(60));
+
+    MediaCopier copier(folder);
+    EXPECT_EQ(copier.place(dotted), QStringLiteral("_.x.jpg"));
+    EXPECT_EQ(copier.place(underscored), QStringLiteral("_.x.jpg"));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList {QStringLiteral("_.x.jpg")});
+    EXPECT_EQ(contents(folder + QStringLiteral("/_.x.jpg")), QByteArray("dotted"));
+    const MediaProblem told {
+        underscored,
+        QStringLiteral(
+            "Its copy would be named \u201C_.x.jpg\u201D like that of %1, which the pages show in its place.")
+            .arg(dotted),
+        dotted};
+    EXPECT_EQ(copier.problems(), QList<MediaProblem> {told});
+}
+
 TEST(TemporaryFiles, areKnownByExactlyTheNamesThisProgramWrites)
 {
     const qint64 largestProcess = std::numeric_limits<pid_t>::max();
