@@ -250,14 +250,16 @@ SendOutcome FtpConnection::sendFolder(const QString &localFolder, const QString 
         return {false, QStringLiteral("The folder \u201c%1\u201d does not exist.").arg(localFolder)};
     const QString name = info.fileName();
     QStringList failures;
-    SendOutcome outcome = sendContents(info.absoluteFilePath(), folderUrl + encoded(name) + u'/', name, &failures);
+    SendOutcome outcome
+        = toldOnce(sendContents(info.absoluteFilePath(), folderUrl + encoded(name) + u'/', name, &failures));
+    // What ended the upload, if anything did, is told after the files that failed before it.
     if (!failures.isEmpty()) {
         outcome.sent = false;
         if (outcome.stop != FtpStop::No)
             failures << outcome.reason;
         outcome.reason = failures.join(QStringLiteral("\n\n"));
     }
-    return toldOnce(outcome);
+    return outcome;
 }
 
 SendOutcome FtpConnection::toldOnce(SendOutcome outcome) const
