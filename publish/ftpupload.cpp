@@ -252,12 +252,17 @@ SendOutcome FtpConnection::sendFolder(const QString &localFolder, const QString 
     QStringList failures;
     SendOutcome outcome
         = toldOnce(sendContents(info.absoluteFilePath(), folderUrl + encoded(name) + u'/', name, &failures));
-    // What ended the upload, if anything did, is told after the files that failed before it.
+    // The answer is told to the user as it is. What ended the upload, if
+    // anything did, comes after the files that failed before it; a refused
+    // login, which no file of the folder is to blame for, is told alone.
     if (!failures.isEmpty()) {
         outcome.sent = false;
         if (outcome.stop != FtpStop::No)
             failures << outcome.reason;
-        outcome.reason = failures.join(QStringLiteral("\n\n"));
+        outcome.reason = QStringLiteral("Not everything in \u201c%1\u201d could be uploaded:\n\n").arg(name)
+            + failures.join(QStringLiteral("\n\n"));
+    } else if (!outcome.sent && outcome.stop != FtpStop::Login) {
+        outcome.reason = QStringLiteral("\u201c%1\u201d could not be uploaded: %2").arg(name, outcome.reason);
     }
     return outcome;
 }

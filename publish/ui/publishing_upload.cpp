@@ -36,16 +36,18 @@ void uploadBlog(Main &main, const QString &frontPage)
     UploadSession session({main.domainuser, main.domainpass});
     const QString sent = QStringLiteral("true");
     QStringList failures;
-    auto tell = [&](const QString &name, bool ok, const QString &failed, const QString &reason) {
+    auto tell = [&](const QString &name, bool ok, const QString &failed) {
         progress()->StaticText2->setText(name + (ok ? QStringLiteral(" successful.") : QStringLiteral(" failed.")));
         if (!ok)
-            failures << (reason.isEmpty() ? failed + u'.' : failed + QStringLiteral(":\n\n") + reason);
+            failures << failed;
     };
 
+    // The folder's answer names each file that failed in it, or what stopped
+    // the upload (a refused login) as the one thing to tell.
     QString reason;
     const bool folderSent = uploadFolder({folder, url}, &reason) == sent;
-    tell(folderName, folderSent, QStringLiteral("Not everything in \u201c%1\u201d could be uploaded").arg(folderName),
-         reason);
+    tell(folderName, folderSent,
+         reason.isEmpty() ? QStringLiteral("\u201c%1\u201d could not be uploaded.").arg(folderName) : reason);
     progress()->Refresh();
 
     if (folderSent) {
@@ -53,7 +55,8 @@ void uploadBlog(Main &main, const QString &frontPage)
         progress()->Refresh();
         reason.clear();
         const bool pageSent = uploadFile({frontPage, url}, &reason) == sent;
-        tell(pageName, pageSent, QStringLiteral("\u201c%1\u201d could not be uploaded").arg(pageName), reason);
+        const QString failed = QStringLiteral("\u201c%1\u201d could not be uploaded").arg(pageName);
+        tell(pageName, pageSent, reason.isEmpty() ? failed + u'.' : failed + QStringLiteral(":\n\n") + reason);
         progress()->Refresh();
     } else {
         failures << QStringLiteral(

@@ -442,7 +442,8 @@ TEST(Upload, aFileTheServerCannotTakeKeepsItsOldCopy)
     EXPECT_EQ(folder.text, QStringLiteral("failed"));
     // The server's own words lead, not libcurl's "partial file": the server kept none of it.
     EXPECT_EQ(folder.reason.toStdString(),
-              QStringLiteral("\u201cTravel.blog_files/rss.xml\u201d: The server said: \u201c451 Disk full: the "
+              QStringLiteral("Not everything in \u201cTravel.blog_files\u201d could be uploaded:\n\n"
+                             "\u201cTravel.blog_files/rss.xml\u201d: The server said: \u201c451 Disk full: the "
                              "transfer was stopped.\u201d The old copy on the server stays as it was.")
                   .toStdString());
     EXPECT_FALSE(holdsUploadLeftovers(after));
@@ -493,8 +494,9 @@ TEST(Upload, aFolderGoesOnPastEveryFileTheServerRefuses_andNamesEachOne)
 
     EXPECT_EQ(folder.text, QStringLiteral("failed"));
     const QString refused = QStringLiteral(": The server said: \u201c550 Permission denied.\u201d");
-    const QStringList told = folder.reason.split(QStringLiteral("\n\n"));
-    ASSERT_EQ(told.size(), 2) << folder.reason.toStdString();
+    QStringList told = folder.reason.split(QStringLiteral("\n\n"));
+    ASSERT_EQ(told.size(), 3) << folder.reason.toStdString();
+    EXPECT_EQ(told.takeFirst(), QStringLiteral("Not everything in \u201cTravel.blog_files\u201d could be uploaded:"));
     EXPECT_TRUE(told[0].startsWith(QStringLiteral("\u201cTravel.blog_files/.a.jpg\u201d") + refused))
         << told[0].toStdString();
     EXPECT_TRUE(told[1].startsWith(QStringLiteral("\u201cTravel.blog_files/media/.b.jpg\u201d") + refused))
@@ -527,7 +529,7 @@ TEST(Upload, anOldCopyWhoseDeletionWasNotAnsweredCountsAsGone_andTheNewCopyStays
 
     EXPECT_EQ(folder.text, QStringLiteral("failed"));
     const QString temporary = temporaryUploadName(QStringLiteral("rss.xml"));
-    EXPECT_TRUE(folder.reason.startsWith(QStringLiteral("\u201cTravel.blog_files/rss.xml\u201d: ")))
+    EXPECT_TRUE(folder.reason.contains(QStringLiteral("\n\n\u201cTravel.blog_files/rss.xml\u201d: ")))
         << folder.reason.toStdString();
     EXPECT_TRUE(folder.reason.contains(QStringLiteral("the old copy may be gone, and the whole new copy is on the "
                                                       "server only as \u201c%1\u201d")

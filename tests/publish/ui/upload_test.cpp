@@ -135,7 +135,8 @@ TEST_F(Upload, progressShowsEachItemThenItsOutcome_andTheFrontPageGoesLastAndOnl
         ASSERT_EQ(dialogs.messages.size(), c.pageTold || folderTold ? 1 : 0);
         const QString message = dialogs.messages.join(u'\n');
         EXPECT_EQ(message.contains(QStringLiteral("\u201cTravel.blog.html\u201d could not be uploaded")), c.pageTold);
-        EXPECT_EQ(message.contains(QStringLiteral("\u201cTravel.blog_files\u201d")), folderTold);
+        // The folder's answer names what failed in it, and is told as it is.
+        EXPECT_EQ(message.startsWith(QStringLiteral("the reason")), folderTold) << message.toStdString();
         EXPECT_EQ(message.endsWith(notSent), folderTold) << message.toStdString();
         EXPECT_EQ(message.contains(QStringLiteral("the reason")), c.pageTold || folderTold);
     }
@@ -193,7 +194,8 @@ TEST_F(Upload, aRefusedLoginIsTriedOnceAndToldOnce_andAMissingPasswordWithWhereT
         EXPECT_EQ(ProgressWindow::instance()->StaticText2->text(), QStringLiteral("Travel.blog_files failed."));
         ASSERT_EQ(dialogs.messages.size(), 1);
         const QString message = dialogs.messages.first();
-        EXPECT_TRUE(message.contains(QStringLiteral("The server refused the login"))) << message.toStdString();
+        // The login is the one thing told: no file of the folder is said to have failed.
+        EXPECT_TRUE(message.startsWith(QStringLiteral("The server refused the login"))) << message.toStdString();
         EXPECT_TRUE(message.contains(QStringLiteral("530 "))) << message.toStdString();
         EXPECT_EQ(message.contains(QStringLiteral("No FTP password is known for this blog")), password.isEmpty())
             << message.toStdString();
