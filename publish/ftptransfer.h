@@ -33,6 +33,7 @@ struct FtpStored {
     bool nameTouched = false;
     qint64 sizeOnServer = -1; // the size the server gave for the file afterwards; -1 when it gave none
     QString reason; // why not, for the user; "" when stored
+    FtpStop stop = FtpStop::No;
 };
 
 // What became of commands sent to the server.
@@ -40,6 +41,7 @@ struct FtpCommandsDone {
     bool done = false;
     QByteArray refused; // the command the server refused ("RNTO"), "" when none was
     QString reason; // why not, for the user; "" when done
+    FtpStop stop = FtpStop::No;
 };
 
 // One connection and one login, kept for every request made through it.

@@ -27,6 +27,9 @@ QString encoded(const QString &part, const QByteArray &keep = {})
     return QString::fromLatin1(QUrl::toPercentEncoding(part, keep));
 }
 
+// Said of a file the server did not take when what it held under the file's name is untouched.
+const QString kOldCopyStays = QStringLiteral(" The old copy on the server stays as it was.");
+
 // Some servers answer that a file arrived whole and keep only a part of it;
 // those that know the SIZE command tell how much. Such a file was not stored.
 bool keptOnlyPart(FtpStored &stored, qint64 size)
@@ -36,6 +39,18 @@ bool keptOnlyPart(FtpStored &stored, qint64 size)
     stored.stored = false;
     stored.reason = QStringLiteral("The server kept only %1 of its %2 bytes.").arg(stored.sizeOnServer).arg(size);
     return true;
+}
+
+// What failed inside the folder being uploaded, named by its path there. A
+// refused login is no item's own, and a lost connection ends the upload there.
+QString named(const QString &shownPath, const SendOutcome &outcome)
+{
+    if (outcome.stop == FtpStop::Login)
+        return outcome.reason;
+    const QString reason = QStringLiteral("\u201c%1\u201d: %2").arg(shownPath, outcome.reason);
+    return outcome.stop == FtpStop::Connection
+        ? reason + QStringLiteral(" The upload stopped there: nothing after it was sent.")
+        : reason;
 }
 
 } // namespace
@@ -135,9 +150,12 @@ SendOutcome FtpConnection::send(const QString &localFile, const QString &folderU
     // The names travel inside command lines, which a line break would end.
     if (ownName.contains('\r') || ownName.contains('\n'))
         return {false, QStringLiteral("Its name holds a line break, which an FTP server cannot be given.")};
-    QFile file(localFile);
-    if (!file.open(QIODevice::ReadOnly))
-        return {false, QStringLiteral("It cannot be read: %1").arg(file.errorString())};
+    // A pipe or a device is never opened: it could keep the upload waiting for ever.
+    platform::PlainFileReading reading(localFile);
+    QFile file;
+    if (!reading.handTo(file))
+        return {false,
+                reading.isPlain() ? QStringLiteral("It cannot be read: %1").arg(reading.reason()) : reading.reason()};
     const QByteArray temporaryName = temporary.toUtf8();
     const auto rename = [&] { return m_transfer->commands(folderUrl, {"RNFR " + temporaryName, "RNTO " + ownName}); };
     const auto removeTemporary = [&] { m_transfer->commands(folderUrl, {"DELE " + temporaryName}); };
@@ -146,22 +164,30 @@ SendOutcome FtpConnection::send(const QString &localFile, const QString &folderU
     // one's place only once it is whole there, so a transfer that fails (which
     // a server empties the file for) never touches the old copy.
     FtpStored stored = m_transfer->store(file, folderUrl + encoded(temporary));
-    if (keptOnlyPart(stored, file.size()))
-        stored.reason += QStringLiteral(" The old copy stays as it was.");
+    keptOnlyPart(stored, file.size());
     if (!stored.stored) {
         if (stored.nameTouched)
             removeTemporary();
-        return {false, stored.reason};
+        // A refused login or a lost connection is told for the whole upload, not for this file.
+        if (stored.stop == FtpStop::No) {
+            if (!stored.reason.endsWith(u'.') && !stored.reason.endsWith(u'\u201d'))
+                stored.reason += u'.';
+            stored.reason += kOldCopyStays;
+        }
+        return {false, stored.reason, stored.stop};
     }
     FtpCommandsDone renamed = rename();
     if (renamed.done)
         return {true, {}};
     // Some servers (Windows ones) rename onto no name that is in use: the old
     // copy goes, now that the new one is whole beside it, and the new one follows.
-    bool oldRemoved = false;
+    bool oldMayBeGone = false;
     if (renamed.refused == "RNTO") {
-        oldRemoved = m_transfer->commands(folderUrl, {"DELE " + ownName}).done;
-        if (oldRemoved && (renamed = rename()).done)
+        const FtpCommandsDone removed = m_transfer->commands(folderUrl, {"DELE " + ownName});
+        // Only a server that refused the DELE surely still holds the old copy:
+        // one whose reply never came may have deleted it all the same.
+        oldMayBeGone = removed.refused != "DELE";
+        if (removed.done && (renamed = rename()).done)
             return {true, {}};
     }
     // A server that renames nothing takes the file under its own name, as it
@@ -177,42 +203,45 @@ SendOutcome FtpConnection::send(const QString &localFile, const QString &folderU
         return {true, {}};
     }
     const QString tried = QStringLiteral("Renaming: %1 Under its own name: %2").arg(renamed.reason, direct.reason);
-    if (!oldRemoved && !direct.nameTouched) {
+    if (!oldMayBeGone && !direct.nameTouched) {
         removeTemporary();
         return {false,
                 QStringLiteral("The server neither renamed the new copy onto the old one nor took it under its own "
                                "name; the old copy stays as it was. ")
-                    + tried};
+                    + tried,
+                direct.stop};
     }
     // The old copy may be gone: the new one, whole, stays where it is.
     return {false,
             QStringLiteral("The server neither renamed the new copy onto the old one nor took it under its own "
-                           "name; the new copy is on the server only as \u201c%1\u201d. ")
+                           "name; the old copy may be gone, and the whole new copy is on the server only as "
+                           "\u201c%1\u201d. ")
                     .arg(temporary)
-                + tried};
+                + tried,
+            direct.stop};
 }
 
 SendOutcome FtpConnection::sendFile(const QString &localFile, const QString &folderUrl)
 {
     QString why;
     if (!transfer(&why))
-        return {false, why};
+        return {false, why, FtpStop::Connection};
     const QFileInfo info(localFile);
-    if (!info.isFile())
+    if (!info.exists())
         return {false, QStringLiteral("The file \u201c%1\u201d does not exist.").arg(localFile)};
     platform::backgroundTask();
     const QString folder = info.absolutePath();
     const QString name = info.fileName();
-    return send(localFile, folderUrl, name, temporaryUploadName(name, [&](const QString &other) {
-                    return QFileInfo::exists(platform::pathInFolder(folder, other));
-                }));
+    return toldOnce(send(localFile, folderUrl, name, temporaryUploadName(name, [&](const QString &other) {
+                             return QFileInfo::exists(platform::pathInFolder(folder, other));
+                         })));
 }
 
 SendOutcome FtpConnection::sendFolder(const QString &localFolder, const QString &folderUrl)
 {
     QString why;
     if (!transfer(&why))
-        return {false, why};
+        return {false, why, FtpStop::Connection};
     const QFileInfo info(localFolder);
     if (info.isSymLink())
         return {false,
@@ -220,17 +249,44 @@ SendOutcome FtpConnection::sendFolder(const QString &localFolder, const QString 
     if (!info.isDir())
         return {false, QStringLiteral("The folder \u201c%1\u201d does not exist.").arg(localFolder)};
     const QString name = info.fileName();
-    return sendContents(info.absoluteFilePath(), folderUrl + encoded(name) + u'/', name);
+    QStringList failures;
+    SendOutcome outcome
+        = toldOnce(sendContents(info.absoluteFilePath(), folderUrl + encoded(name) + u'/', name, &failures));
+    // The answer is told to the user as it is. What ended the upload, if
+    // anything did, comes after the files that failed before it; a refused
+    // login, which no file of the folder is to blame for, is told alone.
+    if (!failures.isEmpty()) {
+        outcome.sent = false;
+        if (outcome.stop != FtpStop::No)
+            failures << outcome.reason;
+        outcome.reason = QStringLiteral("Not everything in \u201c%1\u201d could be uploaded:\n\n").arg(name)
+            + failures.join(QStringLiteral("\n\n"));
+    } else if (!outcome.sent && outcome.stop != FtpStop::Login) {
+        outcome.reason = QStringLiteral("\u201c%1\u201d could not be uploaded: %2").arg(name, outcome.reason);
+    }
+    return outcome;
+}
+
+SendOutcome FtpConnection::toldOnce(SendOutcome outcome) const
+{
+    if (outcome.stop != FtpStop::Login)
+        return outcome;
+    outcome.reason = QStringLiteral("The server refused the login, so the upload stopped. ") + outcome.reason;
+    if (m_password.isEmpty())
+        outcome.reason += QStringLiteral(
+            " No FTP password is known for this blog: type it as \u201cUser Password\u201d in the palette's "
+            "Server pane (Tools > Inspector), then upload again.");
+    return outcome;
 }
 
 SendOutcome FtpConnection::sendContents(const QString &localFolder, const QString &remoteFolderUrl,
-                                        const QString &shownPath)
+                                        const QString &shownPath, QStringList *failures)
 {
     SendOutcome made = m_transfer->makeFolder(remoteFolderUrl);
     if (!made.sent) {
         // The folder being uploaded is named by the caller; those inside it are named here.
         if (shownPath.contains(u'/'))
-            made.reason = QStringLiteral("\u201c%1\u201d: %2").arg(shownPath, made.reason);
+            made.reason = named(shownPath, made);
         return made;
     }
     const QFileInfoList entries
@@ -249,14 +305,19 @@ SendOutcome FtpConnection::sendContents(const QString &localFolder, const QStrin
             continue;
         const QString shown = shownPath + u'/' + entry.fileName();
         SendOutcome outcome = entry.isDir()
-            ? sendContents(entry.absoluteFilePath(), remoteFolderUrl + encoded(entry.fileName()) + u'/', shown)
+            ? sendContents(entry.absoluteFilePath(), remoteFolderUrl + encoded(entry.fileName()) + u'/', shown,
+                           failures)
             : send(entry.absoluteFilePath(), remoteFolderUrl, entry.fileName(),
                    temporaryUploadName(entry.fileName(), taken));
-        if (!outcome.sent) {
-            if (!entry.isDir())
-                outcome.reason = QStringLiteral("\u201c%1\u201d: %2").arg(shown, outcome.reason);
+        if (outcome.sent)
+            continue;
+        // A sub-folder names what failed in it itself; a refused login is no file's own.
+        if (!entry.isDir())
+            outcome.reason = named(shown, outcome);
+        // Only a login or a connection that fails leaves nothing more to try.
+        if (outcome.stop != FtpStop::No)
             return outcome;
-        }
+        failures->append(outcome.reason);
     }
     return {true, {}};
 }

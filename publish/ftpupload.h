@@ -48,9 +48,19 @@ struct FtpLogin {
     QString password;
 };
 
+// What a failure leaves of the upload: a file the server refused leaves the
+// others to be sent, while a refused login or a connection that cannot be had
+// leaves nothing that could be.
+enum class FtpStop {
+    No,
+    Connection,
+    Login,
+};
+
 struct SendOutcome {
     bool sent = false;
     QString reason; // why not, for the user; "" when sent
+    FtpStop stop = FtpStop::No;
 };
 
 // One connection and one login to a server, kept for every item sent through
@@ -67,11 +77,18 @@ public:
     SendOutcome sendFile(const QString &localFile, const QString &folderUrl);
     // Sends a folder and everything in it, sub-folders included, into the
     // server folder folderUrl names, under its own name. Symbolic links are
-    // neither followed nor sent.
+    // neither followed nor sent. A file that fails is named in the reason, with
+    // what became of it, and the others are sent all the same, until the login
+    // or the connection fails.
     SendOutcome sendFolder(const QString &localFolder, const QString &folderUrl);
 
 private:
-    SendOutcome sendContents(const QString &localFolder, const QString &remoteFolderUrl, const QString &shownPath);
+    // Sends what the folder holds; each file or sub-folder that fails goes into
+    // failures, named, and the rest are sent, until the login or the connection fails.
+    SendOutcome sendContents(const QString &localFolder, const QString &remoteFolderUrl, const QString &shownPath,
+                             QStringList *failures);
+    // A refused login told once for the whole upload, with what the user can do about it.
+    SendOutcome toldOnce(SendOutcome outcome) const;
     // Sends a file into the server folder folderUrl names, under the name given,
     // by way of the temporary name given.
     SendOutcome send(const QString &localFile, const QString &folderUrl, const QString &name, const QString &temporary);

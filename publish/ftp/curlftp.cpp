@@ -78,9 +78,10 @@ public:
         outcome.nameTouched = m_storeSent && !(m_lastCommand == "STOR" && !m_storeBegun && m_refusal.startsWith("55"));
         if (code == CURLE_ABORTED_BY_CALLBACK && file.error() != QFileDevice::NoError)
             outcome.reason = QStringLiteral("It cannot be read: %1").arg(file.errorString());
-        else if (code != CURLE_OK)
+        else if (code != CURLE_OK) {
             outcome.reason = failure(code);
-        else {
+            outcome.stop = stopFor(code);
+        } else {
             curl_off_t sent = 0;
             curl_easy_getinfo(m_curl, CURLINFO_SIZE_UPLOAD_T, &sent);
             if (sent != file.size())
@@ -101,7 +102,9 @@ public:
             return {true, {}, {}};
         // Commands the server refused it names itself; the request may also have failed before them.
         const bool refused = code == CURLE_QUOTE_ERROR && !m_refusal.isEmpty();
-        return {false, refused ? m_lastCommand : QByteArray(), refused ? serverSaid() : failure(code)};
+        if (refused)
+            return {false, m_lastCommand, serverSaid()};
+        return {false, {}, failure(code), stopFor(code)};
     }
 
     SendOutcome makeFolder(const QString &url) override
@@ -110,7 +113,7 @@ public:
         curl_easy_setopt(m_curl, CURLOPT_NOBODY, 1L);
         const CURLcode code = perform();
         if (code != CURLE_OK)
-            return {false, failure(code)};
+            return {false, failure(code), stopFor(code)};
         return {true, {}};
     }
 
@@ -201,13 +204,55 @@ private:
 
     QString failure(CURLcode code) const
     {
+        // A server that refused says best itself what it refused; libcurl
+        // would only restate it, and calls a file the server refused after
+        // taking it in "a partial file", though the server kept none of it.
+        if (!m_refusal.isEmpty())
+            return serverSaid();
         QString reason = QString::fromUtf8(curl_easy_strerror(code));
         const QString detail = QString::fromUtf8(m_error).trimmed();
         if (!detail.isEmpty() && detail != reason)
             reason += QStringLiteral(" (") + detail + u')';
-        if (!m_refusal.isEmpty())
-            reason += QStringLiteral(". ") + serverSaid();
         return reason;
+    }
+
+    // Whether a failure is the login's or the connection's rather than the
+    // request's own, so that no later request could be made either. Once the
+    // server was asked to store a file, what failed is taken as that file's
+    // transfer (a data connection it refused, a disk it filled): the next
+    // request finds out whether the connection itself is gone.
+    FtpStop stopFor(CURLcode code) const
+    {
+        if (code == CURLE_LOGIN_DENIED)
+            return FtpStop::Login;
+        if (m_storeSent)
+            return FtpStop::No;
+        switch (code) {
+        case CURLE_COULDNT_RESOLVE_PROXY:
+        case CURLE_COULDNT_RESOLVE_HOST:
+        case CURLE_COULDNT_CONNECT:
+        case CURLE_OPERATION_TIMEDOUT:
+        case CURLE_SSL_CONNECT_ERROR:
+        case CURLE_PEER_FAILED_VERIFICATION:
+        case CURLE_SSL_CACERT_BADFILE:
+        case CURLE_SSL_CERTPROBLEM:
+        case CURLE_SSL_CIPHER:
+        case CURLE_USE_SSL_FAILED:
+        case CURLE_FTP_WEIRD_SERVER_REPLY:
+        case CURLE_FTP_WEIRD_PASV_REPLY:
+        case CURLE_FTP_WEIRD_227_FORMAT:
+        case CURLE_FTP_CANT_GET_HOST:
+        case CURLE_FTP_ACCEPT_FAILED:
+        case CURLE_FTP_ACCEPT_TIMEOUT:
+        case CURLE_GOT_NOTHING:
+        case CURLE_SEND_ERROR:
+        case CURLE_RECV_ERROR:
+        case CURLE_FAILED_INIT:
+        case CURLE_OUT_OF_MEMORY:
+            return FtpStop::Connection;
+        default:
+            return FtpStop::No;
+        }
     }
 
     QString serverSaid() const

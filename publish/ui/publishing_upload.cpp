@@ -24,33 +24,44 @@ void uploadBlog(Main &main, const QString &frontPage)
     // transfer runs, and the next step then brings up a new one.
     auto progress = [] { return ProgressWindow::instance(); };
 
+    // The folder goes first and the front page last, and the front page only
+    // when every file of its folder arrived: the page on the server then never
+    // links to pages and pictures that are not there.
+    const QString folder = uploadFolderPath(frontPage);
+    const QString folderName = platform::fileName(folder);
     const QString pageName = platform::fileName(frontPage);
-    progress()->StaticText2->setText(pageName);
+    progress()->StaticText2->setText(folderName);
     progress()->Show();
 
     UploadSession session({main.domainuser, main.domainpass});
     const QString sent = QStringLiteral("true");
     QStringList failures;
-    auto tell = [&](const QString &name, bool ok, const QString &reason) {
+    auto tell = [&](const QString &name, bool ok, const QString &failed) {
         progress()->StaticText2->setText(name + (ok ? QStringLiteral(" successful.") : QStringLiteral(" failed.")));
-        if (ok)
-            return;
-        const QString item = QStringLiteral("\u201c%1\u201d could not be uploaded").arg(name);
-        failures << (reason.isEmpty() ? item + u'.' : item + QStringLiteral(": ") + reason);
+        if (!ok)
+            failures << failed;
     };
 
+    // The folder's answer names each file that failed in it, or what stopped
+    // the upload (a refused login) as the one thing to tell.
     QString reason;
-    const bool pageSent = uploadFile({frontPage, url}, &reason) == sent;
-    tell(pageName, pageSent, reason);
-
-    const QString folder = uploadFolderPath(frontPage);
-    const QString folderName = platform::fileName(folder);
-    progress()->StaticText2->setText(folderName);
-    progress()->Refresh();
-    reason.clear();
     const bool folderSent = uploadFolder({folder, url}, &reason) == sent;
-    tell(folderName, folderSent, reason);
+    tell(folderName, folderSent,
+         reason.isEmpty() ? QStringLiteral("\u201c%1\u201d could not be uploaded.").arg(folderName) : reason);
     progress()->Refresh();
+
+    if (folderSent) {
+        progress()->StaticText2->setText(pageName);
+        progress()->Refresh();
+        reason.clear();
+        const bool pageSent = uploadFile({frontPage, url}, &reason) == sent;
+        const QString failed = QStringLiteral("\u201c%1\u201d could not be uploaded").arg(pageName);
+        tell(pageName, pageSent, reason.isEmpty() ? failed + u'.' : failed + QStringLiteral(":\n\n") + reason);
+        progress()->Refresh();
+    } else {
+        failures << QStringLiteral(
+            "The front page was not sent, so the site on the server still shows its earlier front page.");
+    }
 
     if (!failures.isEmpty())
         platform::dialogs().message(failures.join(QStringLiteral("\n\n")));

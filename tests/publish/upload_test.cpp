@@ -1,6 +1,7 @@
 #include "publish/sitefiles.h"
 #include "publish/upload.h"
 
+#include "platform/files.h"
 #include "platform/scripts.h"
 #include "tests/support/ftp_server.h"
 #include "tests/support/ftps_server.h"
@@ -119,6 +120,15 @@ bool holdsUploadLeftovers(const std::map<QString, QByteArray> &files)
         if (file.first.contains(QStringLiteral(".nuvari-upload")))
             return true;
     return false;
+}
+
+// The site's files by their relative paths, with their bytes, as the server should hold them.
+std::map<QString, QByteArray> siteFiles(const Site &site)
+{
+    auto files = tree(site.dir.path());
+    for (auto it = files.begin(); it != files.end();)
+        it = it->first.startsWith(QStringLiteral("outside/")) ? files.erase(it) : std::next(it);
+    return files;
 }
 
 struct Answer {
@@ -278,7 +288,8 @@ TEST(Upload, failuresAnswerFailedWithTheirReason)
     TestFtpServer::Options deadPassive;
     deadPassive.deadPassive = true;
     const Case cases[] = {
-        {"wrong password", wrongPassword, [](Site &s, TestFtpServer &) { return sendFile(s.page); }, "Login denied"},
+        {"wrong password", wrongPassword, [](Site &s, TestFtpServer &) { return sendFile(s.page); },
+         "The server refused the login, so the upload stopped. The server said: \u201c530 Authentication failed."},
         {"nothing listening",
          {},
          [](Site &s, TestFtpServer &server) {
@@ -288,7 +299,7 @@ TEST(Upload, failuresAnswerFailedWithTheirReason)
          "Couldn't connect"},
         {"no write permission", readOnly, [](Site &s, TestFtpServer &) { return sendFile(s.page); }, "550"},
         {"no write permission for a folder", readOnly, [](Site &s, TestFtpServer &) { return sendFolder(s.folder); },
-         "Access denied"},
+         "550"},
         {"a file the server refuses",
          {},
          [](Site &s, TestFtpServer &server) {
@@ -429,8 +440,12 @@ TEST(Upload, aFileTheServerCannotTakeKeepsItsOldCopy)
     const auto after = tree(server.home());
 
     EXPECT_EQ(folder.text, QStringLiteral("failed"));
-    EXPECT_TRUE(folder.reason.contains(QStringLiteral("451 Disk full: the transfer was stopped.")))
-        << folder.reason.toStdString();
+    // The server's own words lead, not libcurl's "partial file": the server kept none of it.
+    EXPECT_EQ(folder.reason.toStdString(),
+              QStringLiteral("Not everything in \u201cTravel.blog_files\u201d could be uploaded:\n\n"
+                             "\u201cTravel.blog_files/rss.xml\u201d: The server said: \u201c451 Disk full: the "
+                             "transfer was stopped.\u201d The old copy on the server stays as it was.")
+                  .toStdString());
     EXPECT_FALSE(holdsUploadLeftovers(after));
     const QString rss = QStringLiteral("Travel.blog_files/rss.xml");
     EXPECT_EQ(after.at(rss), before.at(rss));
@@ -439,6 +454,120 @@ TEST(Upload, aFileTheServerCannotTakeKeepsItsOldCopy)
     EXPECT_EQ(page.text, kTrue);
     EXPECT_EQ(after.at(QStringLiteral("Travel.blog.html")), "changed page");
     EXPECT_EQ(after.at(QStringLiteral("Travel.blog_files/Entry one.html")), "changed");
+    // The files after the one that failed are sent all the same.
+    EXPECT_EQ(after.at(QStringLiteral("Travel.blog_files/media/deeper/notes.txt")), "changed");
+}
+
+namespace {
+
+// The site's folder sent over one login to a server that holds an older copy of one of its files.
+struct FolderOverOldCopy {
+    TestFtpServer server;
+    Answer folder;
+
+    FolderOverOldCopy(const Site &site, const TestFtpServer::Options &options, const QString &file,
+                      const QByteArray &oldBytes)
+        : server(options)
+    {
+        EXPECT_TRUE(server.running());
+        Route route(server.route(kDomain));
+        writeFile(server.home() + QStringLiteral("/Travel.blog_files/") + file, oldBytes);
+        UploadSession session({QStringLiteral("tester"), QStringLiteral("secret")});
+        folder = sendFolder(site.folder);
+    }
+};
+
+} // namespace
+
+// A host that refuses some files of the site: every other file arrives, and
+// each refused one is named with the server's words and keeps its old copy.
+TEST(Upload, aFolderGoesOnPastEveryFileTheServerRefuses_andNamesEachOne)
+{
+    Site site;
+    writeFile(site.folder + QStringLiteral("/.a.jpg"), "new a");
+    writeFile(site.folder + QStringLiteral("/media/.b.jpg"), "new b");
+    TestFtpServer::Options dotless;
+    dotless.refusesDotNames = true;
+    const FolderOverOldCopy sent(site, dotless, QStringLiteral(".a.jpg"), "old a");
+    const TestFtpServer &server = sent.server;
+    const Answer &folder = sent.folder;
+
+    EXPECT_EQ(folder.text, QStringLiteral("failed"));
+    const QString refused = QStringLiteral(": The server said: \u201c550 Permission denied.\u201d");
+    QStringList told = folder.reason.split(QStringLiteral("\n\n"));
+    ASSERT_EQ(told.size(), 3) << folder.reason.toStdString();
+    EXPECT_EQ(told.takeFirst(), QStringLiteral("Not everything in \u201cTravel.blog_files\u201d could be uploaded:"));
+    EXPECT_TRUE(told[0].startsWith(QStringLiteral("\u201cTravel.blog_files/.a.jpg\u201d") + refused))
+        << told[0].toStdString();
+    EXPECT_TRUE(told[1].startsWith(QStringLiteral("\u201cTravel.blog_files/media/.b.jpg\u201d") + refused))
+        << told[1].toStdString();
+    for (const QString &file : told) {
+        EXPECT_TRUE(file.endsWith(QStringLiteral("The old copy on the server stays as it was."))) << file.toStdString();
+        EXPECT_FALSE(file.contains(QStringLiteral("partial"), Qt::CaseInsensitive)) << file.toStdString();
+    }
+    auto expected = siteFiles(site);
+    expected.erase(QStringLiteral("Travel.blog.html"));
+    expected.erase(QStringLiteral("Travel.blog_files/media/.b.jpg"));
+    expected[QStringLiteral("Travel.blog_files/.a.jpg")] = "old a";
+    EXPECT_EQ(tree(server.home()), expected);
+    EXPECT_EQ(server.logins(), 1);
+}
+
+// A server that drops the connection as it deletes the old copy, so that its
+// reply never comes, and then refuses the file under its own name: the old
+// copy may be gone, so the whole new copy stays where it is, and is named.
+TEST(Upload, anOldCopyWhoseDeletionWasNotAnsweredCountsAsGone_andTheNewCopyStaysWhereItIs)
+{
+    Site site;
+    TestFtpServer::Options options;
+    options.renamesOntoExistingNames = false;
+    options.dropsAfterDeleting = QStringLiteral("rss.xml");
+    options.refusesStoring = QStringLiteral("rss.xml");
+    const FolderOverOldCopy sent(site, options, QStringLiteral("rss.xml"), "old");
+    const TestFtpServer &server = sent.server;
+    const Answer &folder = sent.folder;
+
+    EXPECT_EQ(folder.text, QStringLiteral("failed"));
+    const QString temporary = temporaryUploadName(QStringLiteral("rss.xml"));
+    EXPECT_TRUE(folder.reason.contains(QStringLiteral("\n\n\u201cTravel.blog_files/rss.xml\u201d: ")))
+        << folder.reason.toStdString();
+    EXPECT_TRUE(folder.reason.contains(QStringLiteral("the old copy may be gone, and the whole new copy is on the "
+                                                      "server only as \u201c%1\u201d")
+                                           .arg(temporary)))
+        << folder.reason.toStdString();
+    EXPECT_FALSE(folder.reason.contains(QStringLiteral("stays as it was"))) << folder.reason.toStdString();
+    const auto onServer = tree(server.home());
+    EXPECT_EQ(onServer.count(QStringLiteral("Travel.blog_files/rss.xml")), 0u);
+    EXPECT_EQ(readFile(server.home() + QStringLiteral("/Travel.blog_files/") + temporary),
+              readFile(site.folder + QStringLiteral("/rss.xml")));
+    // The files after it arrived.
+    EXPECT_EQ(readFile(server.home() + QStringLiteral("/Travel.blog_files/media/deeper/notes.txt")),
+              readFile(site.folder + QStringLiteral("/media/deeper/notes.txt")));
+}
+
+// A refused login ends a folder at its first request and is told once, with
+// where to type a password the blog does not have.
+TEST(Upload, aRefusedLoginIsTriedOnce_andAMissingPasswordIsToldWithWhereToTypeIt)
+{
+    const QString whereToType = QStringLiteral("No FTP password is known for this blog: type it as \u201cUser "
+                                               "Password\u201d in the palette's Server pane");
+    for (const QString &password : {QStringLiteral("wrong"), QString()}) {
+        SCOPED_TRACE(password.toStdString());
+        Site site;
+        TestFtpServer server;
+        ASSERT_TRUE(server.running());
+        Route route(server.route(kDomain));
+        UploadSession session({QStringLiteral("tester"), password});
+        const Answer folder = sendFolder(site.folder);
+        EXPECT_EQ(folder.text, QStringLiteral("failed"));
+        EXPECT_TRUE(folder.reason.startsWith(QStringLiteral("The server refused the login, so the upload stopped. The "
+                                                            "server said: \u201c530 ")))
+            << folder.reason.toStdString();
+        EXPECT_EQ(folder.reason.contains(whereToType), password.isEmpty()) << folder.reason.toStdString();
+        EXPECT_FALSE(folder.reason.contains(QStringLiteral("Travel.blog_files/"))) << "no file's own failure";
+        EXPECT_EQ(server.logins(), 1);
+        EXPECT_TRUE(QDir(server.home()).isEmpty());
+    }
 }
 
 // A pipe or a device where a page or a file of the site should be is never
@@ -460,13 +589,15 @@ TEST(Upload, pipesAndDevicesAreNeverWaitedOn)
     const int status = boundedChild(
         [&] {
             UploadSession session({QStringLiteral("tester"), QStringLiteral("secret")});
-            const bool pageTold = sendFile(page).text == QStringLiteral("failed");
+            const Answer pipe = sendFile(page);
+            const bool pageTold
+                = pipe.text == QStringLiteral("failed") && pipe.reason == platform::PlainFileReading::notAPlainFile();
             const bool zeroTold = sendFile(dir.filePath(QStringLiteral("Zero.html"))).text == QStringLiteral("failed");
             const bool folderSent = sendFolder(folder).text == kTrue;
             return pageTold && zeroTold && folderSent ? 0 : 1;
         },
         20);
-    EXPECT_EQ(status, 0) << "142: it waited";
+    EXPECT_EQ(status, 0) << "142: it waited; 1: a page or the folder was told wrongly";
     EXPECT_EQ(tree(server.home()), (std::map<QString, QByteArray> {{QStringLiteral("Travel_files/a.html"), "a"}}));
 }
 
@@ -497,19 +628,6 @@ TEST(Upload, temporaryNamesAreTheSameInEveryUpload_beginAsTheNameDoes_andFitASer
     EXPECT_NE(temporary, taken);
     EXPECT_TRUE(temporary.startsWith(QStringLiteral("a.html")));
 }
-
-namespace {
-
-// The site's files by their relative paths, with their bytes, as the server should hold them.
-std::map<QString, QByteArray> siteFiles(const Site &site)
-{
-    auto files = tree(site.dir.path());
-    for (auto it = files.begin(); it != files.end();)
-        it = it->first.startsWith(QStringLiteral("outside/")) ? files.erase(it) : std::next(it);
-    return files;
-}
-
-} // namespace
 
 // Hosts that differ from the common server in what they take. Each starts
 // from an older site on the server and ends with every file of the newer one
@@ -543,7 +661,8 @@ TEST(Upload, hostsThatTakeFilesTheirOwnWayEndWithTheNewSiteOrKeepTheOld_andNoStr
         {"renames nothing (550)", renameRefused, ""},
         {"knows no SIZE", noSize, ""},
         {"keeps part of each file and answers 226", cuts,
-         "\u201cTravel.blog.html\u201d: The server kept only 27 of its 54 bytes. The old copy stays as it was."},
+         "\u201cTravel.blog.html\u201d: The server kept only 27 of its 54 bytes. The old copy on the server stays as "
+         "it was."},
         {"keeps part of each file and renames nothing", cutsAndRenamesNothing,
          "The server kept only 27 of its 54 bytes."},
     };

@@ -57,6 +57,11 @@ struct TestFtpServerOptions {
     // Refuses the extended passive mode and names a data port nobody listens on,
     // as a server behind a firewall that blocks its data connections does.
     bool deadPassive = false;
+    // A file of this name is refused outright by the store command (553), its old copy untouched.
+    QString refusesStoring;
+    // Deleting a file of this name deletes it and then drops the connection
+    // before the reply, as a connection lost at that moment does.
+    QString dropsAfterDeleting;
 };
 
 class TestFtpServer {
@@ -122,6 +127,9 @@ class Handler(FTPHandler):
     def ftp_STOR(self, file, mode="w"):
         if refused_name(self, file):
             return
+        if os.path.basename(file) == cfg["refusesStoring"]:
+            self.respond("553 Could not create file.")
+            return
         stores[0] += 1
         if stores[0] == cfg["failStore"]:
             open(file, "wb").close()
@@ -161,6 +169,10 @@ class Handler(FTPHandler):
 
     def ftp_DELE(self, path):
         if refused_name(self, path):
+            return
+        if os.path.basename(path) == cfg["dropsAfterDeleting"]:
+            os.remove(path)
+            self.close()
             return
         return FTPHandler.ftp_DELE(self, path)
 
@@ -224,6 +236,8 @@ server.serve_forever()
         config[QStringLiteral("knowsSize")] = m_options.knowsSize;
         config[QStringLiteral("keepsWhole")] = m_options.keepsWholeFiles;
         config[QStringLiteral("bytesPerSecond")] = m_options.bytesPerSecond;
+        config[QStringLiteral("refusesStoring")] = m_options.refusesStoring;
+        config[QStringLiteral("dropsAfterDeleting")] = m_options.dropsAfterDeleting;
         m_process.write(QJsonDocument(config).toJson(QJsonDocument::Compact) + '\n');
         m_process.closeWriteChannel();
         while (!m_process.canReadLine() && m_process.waitForReadyRead(10000)) { }

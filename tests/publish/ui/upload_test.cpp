@@ -47,6 +47,18 @@ protected:
         RunningApp::TearDown();
     }
 
+    // Gives the blog a server account and routes its address to the server.
+    static Main *account(const TestFtpServer &server, const QString &domain, const QString &user,
+                         const QString &password)
+    {
+        ftpSettings().connectTo = {server.route(domain)};
+        Main *main = Main::instance();
+        main->domainpath = domain;
+        main->domainuser = user;
+        main->domainpass = password;
+        return main;
+    }
+
     QTemporaryDir site;
     QString page;
     RecordedDialogs dialogs;
@@ -81,22 +93,25 @@ struct ReplacedTransfer {
 
 } // namespace
 
-TEST_F(Upload, progressShowsEachItemThenItsOutcome_andTheLastOutcomeStays)
+// The folder goes first; the front page follows only when the whole folder arrived.
+TEST_F(Upload, progressShowsEachItemThenItsOutcome_andTheFrontPageGoesLastAndOnlyAfterTheWholeFolder)
 {
+    const QString notSent
+        = QStringLiteral("The front page was not sent, so the site on the server still shows its earlier front page.");
     const struct {
         const char *file;
         const char *folder;
-        const char *folderOutcome;
+        const char *lastOutcome;
+        bool pageTried;
         bool pageTold;
-        bool folderTold;
     } cases[] = {
-        {"true", "true", "Travel.blog_files successful.", false, false},
-        {"true", "", "Travel.blog_files failed.", false, true},
-        {"failed", "true", "Travel.blog_files successful.", true, false},
-        {"false", "failed", "Travel.blog_files failed.", true, true},
+        {"true", "true", "Travel.blog.html successful.", true, false},
+        {"true", "", "Travel.blog_files failed.", false, false},
+        {"failed", "true", "Travel.blog.html failed.", true, true},
+        {"false", "failed", "Travel.blog_files failed.", false, false},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.folderOutcome);
+        SCOPED_TRACE(c.lastOutcome);
         ReplacedTransfer transfer(QString::fromUtf8(c.file), QString::fromUtf8(c.folder));
         dialogs.messages.clear();
         QPointer<ProgressWindow> earlier = ProgressWindow::openInstance();
@@ -104,20 +119,26 @@ TEST_F(Upload, progressShowsEachItemThenItsOutcome_andTheLastOutcomeStays)
         chooseMenu("FileUpload");
         flushDeletes();
 
-        EXPECT_EQ(ProgressWindow::instance()->StaticText2->text(), QString::fromUtf8(c.folderOutcome));
-        EXPECT_EQ(transfer.shownWhileSending,
-                  QStringList({QStringLiteral("Travel.blog.html"), QStringLiteral("Travel.blog_files")}));
+        EXPECT_EQ(ProgressWindow::instance()->StaticText2->text(), QString::fromUtf8(c.lastOutcome));
+        QStringList shown {QStringLiteral("Travel.blog_files")};
+        if (c.pageTried)
+            shown << QStringLiteral("Travel.blog.html");
+        EXPECT_EQ(transfer.shownWhileSending, shown);
         // Each upload has a window of its own, which stays until the user closes it.
         EXPECT_TRUE(earlier.isNull());
         ASSERT_TRUE(ProgressWindow::isOpen());
         EXPECT_TRUE(ProgressWindow::instance()->isVisible());
         EXPECT_EQ(ProgressWindow::instance()->StaticText1->text(), QStringLiteral("Uploading..."));
-        // A failure is also told, naming the item and the reason.
+        // A failure is told once, naming the item and the reason, and a front
+        // page held back is told as such.
+        const bool folderTold = !c.pageTried;
+        ASSERT_EQ(dialogs.messages.size(), c.pageTold || folderTold ? 1 : 0);
         const QString message = dialogs.messages.join(u'\n');
-        EXPECT_EQ(dialogs.messages.size(), c.pageTold || c.folderTold ? 1 : 0);
-        EXPECT_EQ(message.contains(QStringLiteral("Travel.blog.html")), c.pageTold);
-        EXPECT_EQ(message.contains(QStringLiteral("Travel.blog_files")), c.folderTold);
-        EXPECT_EQ(message.contains(QStringLiteral("the reason")), c.pageTold || c.folderTold);
+        EXPECT_EQ(message.contains(QStringLiteral("\u201cTravel.blog.html\u201d could not be uploaded")), c.pageTold);
+        // The folder's answer names what failed in it, and is told as it is.
+        EXPECT_EQ(message.startsWith(QStringLiteral("the reason")), folderTold) << message.toStdString();
+        EXPECT_EQ(message.endsWith(notSent), folderTold) << message.toStdString();
+        EXPECT_EQ(message.contains(QStringLiteral("the reason")), c.pageTold || folderTold);
     }
 }
 
@@ -134,7 +155,7 @@ TEST_F(Upload, aProgressWindowClosedDuringTheTransferComesBackWithTheOutcome)
     chooseMenu("FileUpload");
 
     ASSERT_TRUE(ProgressWindow::isOpen());
-    EXPECT_EQ(ProgressWindow::instance()->StaticText2->text(), QStringLiteral("Travel.blog_files successful."));
+    EXPECT_EQ(ProgressWindow::instance()->StaticText2->text(), QStringLiteral("Travel.blog.html successful."));
 }
 
 TEST_F(Upload, aPublishedSiteGoesToTheBlogsServerOverOneLogin)
@@ -144,52 +165,84 @@ TEST_F(Upload, aPublishedSiteGoesToTheBlogsServerOverOneLogin)
     options.password = QStringLiteral("p@ss:/#?");
     TestFtpServer server(options);
     ASSERT_TRUE(server.running());
-    ftpSettings().connectTo = {server.route(QStringLiteral("example.test"))};
-    Main *main = Main::instance();
-    main->domainpath = QStringLiteral("example.test");
-    main->domainuser = options.user;
-    main->domainpass = options.password;
+    Main *main = account(server, QStringLiteral("example.test"), options.user, options.password);
 
     chooseMenu("FileUpload");
 
     EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'\n').toStdString();
-    EXPECT_EQ(ProgressWindow::instance()->StaticText2->text(), QStringLiteral("Travel.blog_files successful."));
+    EXPECT_EQ(ProgressWindow::instance()->StaticText2->text(), QStringLiteral("Travel.blog.html successful."));
     EXPECT_TRUE(QFile::exists(server.home() + QStringLiteral("/Travel.blog.html")));
     EXPECT_TRUE(QFile::exists(server.home() + QStringLiteral("/Travel.blog_files/rss.xml")));
     EXPECT_EQ(server.logins(), 1);
     EXPECT_FALSE(main->dataHasChanged);
 }
 
-TEST_F(Upload, aRefusedLoginIsToldForBothItemsWithItsReason)
+// A refused login is tried once and told once; a blog that has no password is
+// told where to type one.
+TEST_F(Upload, aRefusedLoginIsTriedOnceAndToldOnce_andAMissingPasswordWithWhereToTypeIt)
 {
-    TestFtpServer server;
+    for (const QString &password : {QStringLiteral("wrong password"), QString()}) {
+        SCOPED_TRACE(password.toStdString());
+        dialogs.messages.clear();
+        TestFtpServer server;
+        ASSERT_TRUE(server.running());
+        account(server, QStringLiteral("example.test"), QStringLiteral("tester"), password);
+
+        chooseMenu("FileUpload");
+
+        EXPECT_EQ(server.logins(), 1);
+        EXPECT_EQ(ProgressWindow::instance()->StaticText2->text(), QStringLiteral("Travel.blog_files failed."));
+        ASSERT_EQ(dialogs.messages.size(), 1);
+        const QString message = dialogs.messages.first();
+        // The login is the one thing told: no file of the folder is said to have failed.
+        EXPECT_TRUE(message.startsWith(QStringLiteral("The server refused the login"))) << message.toStdString();
+        EXPECT_TRUE(message.contains(QStringLiteral("530 "))) << message.toStdString();
+        EXPECT_EQ(message.contains(QStringLiteral("No FTP password is known for this blog")), password.isEmpty())
+            << message.toStdString();
+        EXPECT_EQ(message.contains(QStringLiteral("Server pane")), password.isEmpty()) << message.toStdString();
+        EXPECT_FALSE(message.contains(QStringLiteral("Travel.blog.html"))) << message.toStdString();
+        EXPECT_FALSE(!password.isEmpty() && message.contains(password)) << "the password is never shown";
+    }
+}
+
+// A host that refuses a file of the site: every other file arrives, the front
+// page already on the server stays, and one message names the refused file.
+TEST_F(Upload, aFileTheHostRefusesKeepsTheServersFrontPage_andIsNamedInOneMessage)
+{
+    writeFile(site.filePath(QStringLiteral("Travel.blog_files/.refused.jpg")), "picture");
+    writeFile(site.filePath(QStringLiteral("Travel.blog_files/z.html")), "last page");
+    TestFtpServer::Options dotless;
+    dotless.refusesDotNames = true;
+    TestFtpServer server(dotless);
     ASSERT_TRUE(server.running());
-    ftpSettings().connectTo = {server.route(QStringLiteral("example.test"))};
-    Main *main = Main::instance();
-    main->domainpath = QStringLiteral("example.test");
-    main->domainuser = QStringLiteral("tester");
-    main->domainpass = QStringLiteral("wrong password");
+    writeFile(server.home() + QStringLiteral("/Travel.blog.html"), "earlier front page");
+    account(server, QStringLiteral("example.test"), QStringLiteral("tester"), QStringLiteral("secret"));
 
     chooseMenu("FileUpload");
 
-    EXPECT_EQ(ProgressWindow::instance()->StaticText2->text(), QStringLiteral("Travel.blog_files failed."));
+    QFile front(server.home() + QStringLiteral("/Travel.blog.html"));
+    ASSERT_TRUE(front.open(QIODevice::ReadOnly));
+    EXPECT_EQ(front.readAll(), "earlier front page");
+    for (const char *name : {"rss.xml", "z.html"})
+        EXPECT_TRUE(QFile::exists(server.home() + QStringLiteral("/Travel.blog_files/") + QString::fromUtf8(name)))
+            << name;
+    EXPECT_FALSE(QFile::exists(server.home() + QStringLiteral("/Travel.blog_files/.refused.jpg")));
     ASSERT_EQ(dialogs.messages.size(), 1);
-    const QString message = dialogs.messages.first();
-    EXPECT_TRUE(message.contains(QStringLiteral("Travel.blog.html"))) << message.toStdString();
-    EXPECT_TRUE(message.contains(QStringLiteral("Travel.blog_files"))) << message.toStdString();
-    EXPECT_TRUE(message.contains(QStringLiteral("Login denied"))) << message.toStdString();
-    EXPECT_FALSE(message.contains(main->domainpass));
+    EXPECT_EQ(dialogs.messages.first().toStdString(),
+              QStringLiteral("Not everything in \u201cTravel.blog_files\u201d could be uploaded:\n\n"
+                             "\u201cTravel.blog_files/.refused.jpg\u201d: The server said: \u201c550 Permission "
+                             "denied.\u201d The old copy on the server stays as it was.\n\n"
+                             "The front page was not sent, so the site on the server still shows its earlier front "
+                             "page.")
+                  .toStdString());
+    EXPECT_EQ(server.logins(), 1);
 }
 
 TEST_F(Upload, aDomainThatMakesNoServerNameIsToldAndNothingIsSent)
 {
     TestFtpServer server;
     ASSERT_TRUE(server.running());
-    ftpSettings().connectTo = {server.route(QStringLiteral("my blog.test"))};
-    Main *main = Main::instance();
-    main->domainpath = QStringLiteral("my blog.test");
-    main->domainuser = QStringLiteral("tester");
-    main->domainpass = QStringLiteral("secret");
+    Main *main = account(server, QStringLiteral("my blog.test"), QStringLiteral("tester"), QStringLiteral("secret"));
 
     chooseMenu("FileUpload");
 
