@@ -186,6 +186,8 @@ bool Main::saveBlog(const QString &file)
         openedBlog = platform::fileFromPath(target);
         selectedBlog = platform::fileName(target);
         setWindowTitle(selectedBlog);
+        // The label under the entry list shows the blog's name while it has no links.
+        updateNavigation();
     }
     if (target == openedBlog)
         m_documentDigest = digest;
