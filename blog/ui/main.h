@@ -233,6 +233,11 @@ public:
     // window's sixth fill colour stays.
     void setBlogSettings(const BlogDocument &blog);
 
+    // The blog's FTP password, kept in the credential store under its user
+    // name and domain (for this run only when no store answers), never in its
+    // document: a new one leaves nothing to save.
+    void keepPassword(const QString &password);
+
     // ---- blog state ----
     void setToSave();
     void clearBlog();

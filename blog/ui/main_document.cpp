@@ -191,13 +191,20 @@ bool Main::saveBlog(const QString &file)
     }
     if (target == openedBlog)
         m_documentDigest = digest;
-    if (!m_passwords.keep(domainuser, domainpath, domainpass))
-        tellPasswordStoreUnreachable(m_passwords);
+    // A user name or domain saved with it may be new: the password is kept under them too.
+    keepPassword(domainpass);
     dataHasChanged = false;
     savedBtn->show();
     savemeBtn->hide();
     Refresh();
     return true;
+}
+
+void Main::keepPassword(const QString &password)
+{
+    domainpass = password;
+    if (!m_passwords.keep(domainuser, domainpath, domainpass))
+        tellPasswordStoreUnreachable(m_passwords);
 }
 
 bool Main::openBlog(const QString &file)
