@@ -150,7 +150,7 @@ bool Main::mayReplaceDocument(const QString &file)
 bool Main::saveBlog(const QString &file)
 {
     // What is being typed belongs in the blog before it is written.
-    finishListEdit();
+    finishTyping();
     updateEntry();
     QString target = file;
     if (target.isEmpty()) {

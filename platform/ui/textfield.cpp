@@ -32,6 +32,20 @@ QString TextField::keyText(const QKeyEvent *event)
     }
 }
 
+bool TextField::holdsTyping() const
+{
+    return isModified() && LostFocus;
+}
+
+void TextField::finishTyping()
+{
+    if (!holdsTyping())
+        return;
+    // Once is enough: the next command finds nothing new to take.
+    setModified(false);
+    guard("LostFocus", [this] { LostFocus(); });
+}
+
 void TextField::keyPressEvent(QKeyEvent *event)
 {
     if (KeyDown) {
