@@ -64,6 +64,8 @@ void TextField::focusOutEvent(QFocusEvent *event)
     // The field's own context menu takes the focus only for a moment.
     if (event->reason() == Qt::PopupFocusReason)
         return;
+    // Leaving takes what was typed: the field holds no typing until the user types again.
+    setModified(false);
     if (LostFocus)
         guard("LostFocus", [this] { LostFocus(); });
 }

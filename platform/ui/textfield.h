@@ -26,8 +26,8 @@ public:
     // The one-character text a key press stands for ("" for keys without one).
     static QString keyText(const QKeyEvent *event);
 
-    // Whether the user has changed the text since it was last filled or
-    // finished (finishTyping) and the field has a LostFocus to take it.
+    // Whether the user has changed the text since it was last filled, left
+    // or finished (finishTyping) and the field has a LostFocus to take it.
     bool holdsTyping() const;
     // Runs LostFocus as leaving the field would, while the field keeps the
     // focus, when it holds typing: a command that needs what is being typed

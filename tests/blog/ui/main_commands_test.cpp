@@ -1046,10 +1046,15 @@ TEST_F(DocumentCommands, aPaletteFieldGoesWithASaveAsLeavingItWouldAndOnlyWhenTy
         dialogs.messages.clear();
     }
 
-    // A field only clicked into holds no change: nothing is asked, and nothing saves.
+    // A field typed in and left was taken then: clicked into again, it holds
+    // no change, so Save stays off and a quit asks nothing.
     draft(false);
     m->openedBlog = file;
-    QTest::mouseClick(paletteInFront(Entry)->EntryName, Qt::LeftButton);
+    Inspection *palette = paletteInFront(Entry);
+    typeOver(palette->EntryName, QStringLiteral("Draft"));
+    QTest::keyClick(palette->EntryName, Qt::Key_Tab);
+    QTest::mouseClick(palette->EntryName, Qt::LeftButton);
+    ASSERT_TRUE(palette->EntryName->hasFocus());
     EXPECT_FALSE(menuEnabled("FileSave"));
     {
         SaveQuestion none(nullptr);
