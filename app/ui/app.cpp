@@ -170,6 +170,14 @@ void connectUpperLayers()
         if (Inspection *palette = Inspection::openInstance())
             palette->inspectorspeaks();
     };
+    layers.paletteHoldsTyping = [] {
+        const Inspection *palette = Inspection::openInstance();
+        return palette && palette->fieldBeingTyped();
+    };
+    layers.finishPaletteTyping = [] {
+        if (Inspection *palette = Inspection::openInstance())
+            palette->finishTyping();
+    };
     layers.showImageTrimmer = [](bool forEntryPicture) {
         if (forEntryPicture)
             mediapal::instance()->readyForEntryPicture();

@@ -1,6 +1,7 @@
 #include "blog/ui/main.h"
 
 #include "blog/ui/menubar1.h"
+#include "blog/ui/upperlayers.h"
 #include "platform/ui/resourcepicture.h"
 #include "blog/openedblog.h"
 #include "platform/ui/dialogparts.h"
@@ -205,7 +206,9 @@ platform::MenuItem *Main::FileSave() const
 
 void Main::Event_EnableMenuItems()
 {
-    if (dataHasChanged)
+    // Text being typed in the palette is a change, and Save takes it.
+    const auto &typing = upperLayers().paletteHoldsTyping;
+    if (dataHasChanged || (typing && typing()))
         FileSave()->setEnabled(true);
 }
 

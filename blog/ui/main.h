@@ -175,9 +175,10 @@ public:
     // wrote nothing answers Cancel too.
     enum class SaveAnswer { NoChanges, Saved, DontSave, Cancel };
     SaveAnswer askToSave();
-    // A title or date still being typed in the list is part of the blog: it
-    // goes into its row before the blog is saved or asked about.
-    void finishListEdit();
+    // What is still being typed, a title or date in the list or a field of
+    // the palette, is part of the blog: it goes in as leaving it would put it
+    // there before the blog is saved, asked about, published or uploaded.
+    void finishTyping();
     // Replaces the blog with the one in a blog document. Any other file, or
     // one that cannot be read, is refused with a message and the blog kept;
     // a file that holds a zero byte in its first 4 KB is refused unread.
@@ -232,6 +233,11 @@ public:
     // Takes a blog's settings, without its rows, as the window's own; the
     // window's sixth fill colour stays.
     void setBlogSettings(const BlogDocument &blog);
+
+    // The blog's FTP password, kept in the credential store under its user
+    // name and domain (for this run only when no store answers), never in its
+    // document: a new one leaves nothing to save.
+    void keepPassword(const QString &password);
 
     // ---- blog state ----
     void setToSave();

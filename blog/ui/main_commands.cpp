@@ -49,14 +49,16 @@ void Main::reloadOpenPalette()
         speaktoinspector();
 }
 
-void Main::finishListEdit()
+void Main::finishTyping()
 {
     Blog->finishEdit();
+    if (const auto &finish = upperLayers().finishPaletteTyping)
+        finish();
 }
 
 Main::SaveAnswer Main::askToSave()
 {
-    finishListEdit();
+    finishTyping();
     if (!dataHasChanged)
         return SaveAnswer::NoChanges;
     // Closing the question deletes it, so it is held where a deletion shows.
@@ -97,7 +99,7 @@ void Main::openDocument(const QString &file, ReadDocument &document)
 void Main::savedBtn_MouseUp(int, int)
 {
     // The icon shows while the blog has no changes, so nothing is asked then;
-    // but a title still being typed in the list is a change not to lose.
+    // but a title still being typed in the list or the palette is a change not to lose.
     if (askToSave() != SaveAnswer::Cancel)
         openChosenDocument(*this);
 }
@@ -190,6 +192,7 @@ bool Main::ToolsGraphics_Action()
 
 bool Main::FileUpload_Action()
 {
+    finishTyping();
     const QString page = platform::dialogs().openFile(QStringLiteral("TEXT"));
     if (const auto &upload = upperLayers().upload; upload && platform::fileExists(page))
         upload(*this, page);

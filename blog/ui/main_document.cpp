@@ -150,7 +150,7 @@ bool Main::mayReplaceDocument(const QString &file)
 bool Main::saveBlog(const QString &file)
 {
     // What is being typed belongs in the blog before it is written.
-    finishListEdit();
+    finishTyping();
     updateEntry();
     QString target = file;
     if (target.isEmpty()) {
@@ -186,16 +186,25 @@ bool Main::saveBlog(const QString &file)
         openedBlog = platform::fileFromPath(target);
         selectedBlog = platform::fileName(target);
         setWindowTitle(selectedBlog);
+        // The label under the entry list shows the blog's name while it has no links.
+        updateNavigation();
     }
     if (target == openedBlog)
         m_documentDigest = digest;
-    if (!m_passwords.keep(domainuser, domainpath, domainpass))
-        tellPasswordStoreUnreachable(m_passwords);
+    // A user name or domain saved with it may be new: the password is kept under them too.
+    keepPassword(domainpass);
     dataHasChanged = false;
     savedBtn->show();
     savemeBtn->hide();
     Refresh();
     return true;
+}
+
+void Main::keepPassword(const QString &password)
+{
+    domainpass = password;
+    if (!m_passwords.keep(domainuser, domainpath, domainpass))
+        tellPasswordStoreUnreachable(m_passwords);
 }
 
 bool Main::openBlog(const QString &file)

@@ -25,6 +25,10 @@ struct UpperLayers {
     std::function<void(Main &)> loadPalette;
     // The open palette's values go into the blog (inspectorspeaks).
     std::function<void()> commitPalette;
+    // Whether a palette field holds text typed and not yet committed (Inspection::fieldBeingTyped).
+    std::function<bool()> paletteHoldsTyping;
+    // The palette field being typed in is committed as leaving it would commit it (Inspection::finishTyping).
+    std::function<void()> finishPaletteTyping;
     // Shows the image trimmer, made ready first for the selected entry's picture when one is.
     std::function<void(bool forEntryPicture)> showImageTrimmer;
     // Publishes the blog as a site (publishBlog).

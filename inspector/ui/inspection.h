@@ -234,6 +234,14 @@ public:
     // Whether a key is one of the two that commit a text field (Enter, Return).
     static bool isCommitKey(const QString &key);
 
+    // The text field being typed in: the one holding the keyboard focus,
+    // with text the user changed. A field the user has left was committed
+    // then, so no other can hold text the blog lacks. Null when none.
+    platform::TextField *fieldBeingTyped() const;
+    // That field is committed as leaving it would commit it, with the same
+    // checks and messages, and keeps the focus.
+    void finishTyping();
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
 

@@ -4,6 +4,7 @@
 #include "inspector/palettevalues.h"
 #include "platform/ui/dialogs.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -20,6 +21,20 @@ bool Inspection::commitOnKey(const QString &key, void (Inspection::*commit)())
         (this->*commit)();
     // The key goes on to the field, commit key or not.
     return false;
+}
+
+platform::TextField *Inspection::fieldBeingTyped() const
+{
+    auto *field = dynamic_cast<platform::TextField *>(QApplication::focusWidget());
+    if (!field || field->window() != this || !field->holdsTyping() || !mayCommit())
+        return nullptr;
+    return field;
+}
+
+void Inspection::finishTyping()
+{
+    if (platform::TextField *field = fieldBeingTyped())
+        field->finishTyping();
 }
 
 // Text fields commit on Enter, on Return and on every loss of the focus; the

@@ -114,8 +114,10 @@ void Inspection::inspectorspeaks()
 
     store(main.domainpath, domainpath);
     store(main.domainuser, domainuser);
-    // The password goes no further than the blog in memory; saving hands it to the credential store.
-    store(main.domainpass, domainpass);
+    // The password is never written into the document, so a new one leaves
+    // nothing to save: it goes to the credential store at once.
+    if (main.domainpass != domainpass)
+        main.keepPassword(domainpass);
     if (store(main.blogmasthead, blogmasthead))
         main.drawMasthead();
 

@@ -32,6 +32,20 @@ QString TextField::keyText(const QKeyEvent *event)
     }
 }
 
+bool TextField::holdsTyping() const
+{
+    return isModified() && LostFocus;
+}
+
+void TextField::finishTyping()
+{
+    if (!holdsTyping())
+        return;
+    // Once is enough: the next command finds nothing new to take.
+    setModified(false);
+    guard("LostFocus", [this] { LostFocus(); });
+}
+
 void TextField::keyPressEvent(QKeyEvent *event)
 {
     if (KeyDown) {
@@ -50,6 +64,8 @@ void TextField::focusOutEvent(QFocusEvent *event)
     // The field's own context menu takes the focus only for a moment.
     if (event->reason() == Qt::PopupFocusReason)
         return;
+    // Leaving takes what was typed: the field holds no typing until the user types again.
+    setModified(false);
     if (LostFocus)
         guard("LostFocus", [this] { LostFocus(); });
 }

@@ -26,6 +26,14 @@ public:
     // The one-character text a key press stands for ("" for keys without one).
     static QString keyText(const QKeyEvent *event);
 
+    // Whether the user has changed the text since it was last filled, left
+    // or finished (finishTyping) and the field has a LostFocus to take it.
+    bool holdsTyping() const;
+    // Runs LostFocus as leaving the field would, while the field keeps the
+    // focus, when it holds typing: a command that needs what is being typed
+    // takes it this way. A field only looked at runs nothing.
+    void finishTyping();
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;

@@ -2,6 +2,7 @@
 #include "blog/document.h"
 #include "blog/ui/main.h"
 #include "blog/ui/savemsg.h"
+#include "inspector/ui/inspection.h"
 #include "platform/passwordstore.h"
 #include "platform/ui/dialogs.h"
 #include "support/boundedchild.h"
@@ -192,6 +193,34 @@ protected:
         EXPECT_FALSE(m->dataHasChanged);
         EXPECT_FALSE(m->savedBtn->isHidden());
     }
+    // The palette in front of the window, with the Draft entry selected and
+    // the pane shown whose strip button stands at x.
+    Inspection *paletteInFront(int x)
+    {
+        chooseMenu("ToolsInspector");
+        Inspection *palette = Inspection::openInstance();
+        m->Blog->setListIndex(0);
+        QTest::mousePress(palette->Canvas1, Qt::LeftButton, {}, QPoint(20, 10));
+        QTest::mouseRelease(palette->Canvas1, Qt::LeftButton, {}, QPoint(x, 10));
+        // Qt counts a palette as active while its window is: wait for the palette itself.
+        palette->activateWindow();
+        EXPECT_TRUE(QTest::qWaitFor([palette] { return QApplication::activeWindow() == palette; }));
+        return palette;
+    }
+    // Clicks into a palette field and types over its text, as the user does.
+    static void typeOver(platform::TextField *field, const QString &text)
+    {
+        QTest::mouseClick(field, Qt::LeftButton);
+        field->selectAll();
+        QTest::keyClicks(field, text);
+        ASSERT_TRUE(field->hasFocus());
+    }
+    // A command key pressed while the palette is the active window.
+    static void pressInPalette(Qt::Key key)
+    {
+        QTest::keyClick(Inspection::openInstance()->windowHandle(), key, Qt::ControlModifier);
+    }
+
     // Every use of the save question ends with the question closed.
     static void expectNoQuestionLeft()
     {
@@ -913,4 +942,124 @@ TEST_F(DocumentCommands, theInspectorCommandsOpenThePaletteWithNoEntrySelected)
         EXPECT_EQ(m->BlogEntry->toPlainText(), QStringLiteral("-no entry selected-"));
         EXPECT_FALSE(m->dataHasChanged);
     }
+}
+
+TEST_F(DocumentCommands, aNameStillBeingTypedInThePaletteGoesWithEveryCommand)
+{
+    const QString file = path(QStringLiteral("blog"));
+    const QString travels = blogFile(QStringLiteral("Travels"), QStringLiteral("Lisbon"));
+    struct Command {
+        Way way;
+        const char *answer; // the save question's answer; nullptr: no question may come
+        bool saves;
+        bool changed = false; // the blog had changes before the name was typed
+    };
+    const Command commands[] = {
+        {{"Ctrl+S", [](Main *) { pressInPalette(Qt::Key_S); }}, nullptr, true},
+        {{"File > Save", [](Main *) { chooseMenu("FileSave"); }}, nullptr, true},
+        {{"the save-me icon", [](Main *window) { QTest::mouseClick(window->savemeBtn, Qt::LeftButton); }},
+         nullptr,
+         true,
+         true},
+        {{"Ctrl+Q", [](Main *) { pressInPalette(Qt::Key_Q); }}, "CancelBtn", false},
+        {{"Ctrl+Q, then Save", [](Main *) { pressInPalette(Qt::Key_Q); }}, "SaveBtn", true},
+        {{"Ctrl+W", [](Main *) { pressInPalette(Qt::Key_W); }}, "CancelBtn", false},
+        {{"the close box", [](Main *window) { clickCloseBox(window); }}, "CancelBtn", false},
+        {{"Ctrl+N", [](Main *) { pressInPalette(Qt::Key_N); }}, "CancelBtn", false},
+        {{"Ctrl+O", [](Main *) { pressInPalette(Qt::Key_O); }}, "CancelBtn", false},
+        {{"the saved icon", [](Main *window) { QTest::mouseClick(window->savedBtn, Qt::LeftButton); }},
+         "CancelBtn",
+         false},
+        {{"the desktop", [travels](Main *) { App::instance()->Event_OpenDocument(travels); }}, "CancelBtn", false},
+        {{"Ctrl+P", [](Main *) { pressInPalette(Qt::Key_P); }}, "CancelBtn", false},
+        // The upload's front page is not chosen: the name is taken, nothing else happens.
+        {{"Ctrl+U", [](Main *) { pressInPalette(Qt::Key_U); }}, nullptr, false},
+    };
+    for (const Command &c : commands) {
+        SCOPED_TRACE(c.way.name);
+        QFile::remove(file);
+        draft(c.changed);
+        m->openedBlog = file;
+        Inspection *palette = paletteInFront(60);
+        typeOver(palette->EntryName, QStringLiteral("Renamed"));
+        {
+            SaveQuestion question(c.answer);
+            c.way.run(m);
+            EXPECT_EQ(question.asked, c.answer ? 1 : 0);
+        }
+        flushDeletes();
+        const bool saved = c.saves;
+        EXPECT_EQ(contents(file).contains("Renamed"), saved);
+        EXPECT_FALSE(contents(file).contains("Draft"));
+        EXPECT_TRUE(dialogs.messages.isEmpty());
+        if (!Main::isOpen()) {
+            EXPECT_TRUE(saved) << "the run ended without the name";
+            restart();
+            continue;
+        }
+        EXPECT_EQ(titles(), QStringList {QStringLiteral("Renamed")});
+        EXPECT_EQ(m->Headline->text(), QStringLiteral("Renamed"));
+        EXPECT_EQ(m->dataHasChanged, !saved);
+        if (saved) {
+            EXPECT_TRUE(palette->EntryName->hasFocus()) << "the field keeps the focus";
+        }
+        expectNoQuestionLeft();
+    }
+}
+
+TEST_F(DocumentCommands, aPaletteFieldGoesWithASaveAsLeavingItWouldAndOnlyWhenTyped)
+{
+    const QString file = path(QStringLiteral("blog"));
+    enum { Server = 10, Entry = 60, Links = 200 };
+    const struct {
+        const char *name;
+        int pane;
+        std::function<void(Inspection *)> type;
+        const char *saved; // in the document
+        const char *message; // the field's own message, if any
+    } cases[] = {
+        {"a domain", Server, [](Inspection *p) { typeOver(p->TheDomainpath, QStringLiteral("typed.example")); },
+         "typed.example", nullptr},
+        {"an emptied entry name, put back", Entry, [](Inspection *p) { typeOver(p->EntryName, QString()); }, "Draft",
+         nullptr},
+        {"a link name that cannot be stored", Links, [](Inspection *p) { typeOver(p->theLink, QStringLiteral("a,b")); },
+         "Draft", "a comma"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(file);
+        draft(true);
+        m->openedBlog = file;
+        Inspection *palette = paletteInFront(c.pane);
+        c.type(palette);
+        pressInPalette(Qt::Key_S);
+        EXPECT_TRUE(contents(file).contains(c.saved)) << contents(file).toStdString();
+        EXPECT_FALSE(m->dataHasChanged);
+        EXPECT_EQ(palette->EntryName->text(), QStringLiteral("Draft"));
+        EXPECT_EQ(m->linkString, QStringList(1, QString()));
+        // The field's own message, once: the command takes the field once.
+        ASSERT_EQ(dialogs.messages.size(), c.message ? 1 : 0);
+        if (c.message) {
+            EXPECT_TRUE(dialogs.messages.first().contains(QString::fromLatin1(c.message)))
+                << dialogs.messages.first().toStdString();
+        }
+        dialogs.messages.clear();
+    }
+
+    // A field typed in and left was taken then: clicked into again, it holds
+    // no change, so Save stays off and a quit asks nothing.
+    draft(false);
+    m->openedBlog = file;
+    Inspection *palette = paletteInFront(Entry);
+    typeOver(palette->EntryName, QStringLiteral("Draft"));
+    QTest::keyClick(palette->EntryName, Qt::Key_Tab);
+    QTest::mouseClick(palette->EntryName, Qt::LeftButton);
+    ASSERT_TRUE(palette->EntryName->hasFocus());
+    EXPECT_FALSE(menuEnabled("FileSave"));
+    {
+        SaveQuestion none(nullptr);
+        pressInPalette(Qt::Key_Q);
+    }
+    flushDeletes();
+    EXPECT_FALSE(Main::isOpen());
 }

@@ -248,6 +248,21 @@ TEST_F(BlogDocumentFile, theSaveAsDialogNamesTheBlogOnlyOnceItIsWritten)
     EXPECT_EQ(dialogs.saveAsAsked.size(), 3) << "a blog with a file is saved without asking";
 }
 
+TEST_F(BlogDocumentFile, theFirstSaveAsShowsTheBlogsNameUnderTheEntryListAtOnce)
+{
+    dialogs.saveAsAnswer = path(QStringLiteral("Travels"));
+    ASSERT_TRUE(main->saveBlog(QString()));
+    EXPECT_EQ(main->linktext->text(), QStringLiteral("Travels"));
+
+    // A blog with navigation links keeps showing them there.
+    main->clearBlog();
+    main->linkString = {QStringLiteral("Home,http://example.org/")};
+    main->updateNavigation();
+    dialogs.saveAsAnswer = path(QStringLiteral("Linked"));
+    ASSERT_TRUE(main->saveBlog(QString()));
+    EXPECT_EQ(main->linktext->text(), QStringLiteral("Home  "));
+}
+
 TEST_F(BlogDocumentFile, aFailedSaveKeepsTheOldFileAndTheChangedState)
 {
     const QString file = path(QStringLiteral("blog"));

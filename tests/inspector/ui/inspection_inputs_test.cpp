@@ -26,10 +26,11 @@ TEST_F(Inputs, aTextFieldCommitsOnReturnAndEnterAndTheKeyStillReachesIt)
         const char *typed;
         Qt::Key key;
         std::function<QString()> stored;
+        bool marksChanged = true; // the password is not written into the document
     } cases[] = {
         {palette->TheDomainpath, Server, "new.org", Qt::Key_Return, [&] { return main->domainpath; }},
         {palette->TheUsername, Server, "bob", Qt::Key_Enter, [&] { return main->domainuser; }},
-        {palette->ThePassword, Server, "pw 2", Qt::Key_Return, [&] { return main->domainpass; }},
+        {palette->ThePassword, Server, "pw 2", Qt::Key_Return, [&] { return main->domainpass; }, false},
         {palette->EntryName, Entry, "Renamed", Qt::Key_Enter, [&] { return main->Blog->cell(0, 0); }},
         {palette->EntryDate, Entry, "2/2/2027", Qt::Key_Return, [&] { return main->Blog->cell(0, 1); }},
         {palette->ArticleCount, Front, "8", Qt::Key_Return, [&] { return QString::number(main->articleCount); }},
@@ -46,7 +47,7 @@ TEST_F(Inputs, aTextFieldCommitsOnReturnAndEnterAndTheKeyStillReachesIt)
         QSignalSpy reached(c.field, &QLineEdit::returnPressed);
         QTest::keyClick(c.field, c.key);
         EXPECT_EQ(c.stored(), typed) << c.typed;
-        EXPECT_TRUE(main->dataHasChanged) << c.typed;
+        EXPECT_EQ(main->dataHasChanged, c.marksChanged) << c.typed;
         EXPECT_EQ(reached.count(), 1) << c.typed << ": the key was withheld from the field";
         EXPECT_EQ(c.field->text(), typed);
     }

@@ -282,17 +282,6 @@ TEST_F(Committing, withNoEntrySelectedOnlyTheBlogsOwnValuesAreWritten)
 
 TEST_F(Committing, thePasswordReachesTheBlogButNeverItsDocument)
 {
-    struct Store : platform::PasswordStore {
-        QString written;
-        Result read(const QString &, QString *) override { return Result::NotFound; }
-        Result write(const QString &, const QString &password) override
-        {
-            written = password;
-            return Result::Done;
-        }
-        Result remove(const QString &) override { return Result::Done; }
-    } store;
-    platform::setPasswordStore(&store);
     Inspection *palette = openPalette();
     palette->ThePassword->setText(QStringLiteral("n3w-pass"));
     palette->ThePassword_KeyDown(QString(QChar(13)));
@@ -302,8 +291,41 @@ TEST_F(Committing, thePasswordReachesTheBlogButNeverItsDocument)
     QFile saved(file);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_FALSE(saved.readAll().contains("n3w-pass"));
-    EXPECT_EQ(store.written, QStringLiteral("n3w-pass"));
-    platform::setPasswordStore(nullptr);
+    EXPECT_EQ(passwords.lastPassword, QStringLiteral("n3w-pass"));
+}
+
+TEST_F(Committing, aTypedPasswordGoesToTheCredentialStoreAndLeavesNothingToSave)
+{
+    Inspection *palette = openPalette();
+    ASSERT_TRUE(activate(palette));
+    const struct {
+        const char *typed;
+        Qt::Key key; // Return, or Tab to leave the field
+    } cases[] = {{"n3w-pass", Qt::Key_Return}, {"other pass", Qt::Key_Tab}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        palette->ThePassword->setFocus();
+        palette->ThePassword->selectAll();
+        QTest::keyClicks(palette->ThePassword, QString::fromLatin1(c.typed));
+        QTest::keyClick(palette->ThePassword, c.key);
+        EXPECT_EQ(main->domainpass, QString::fromLatin1(c.typed));
+        EXPECT_EQ(passwords.lastKey, QStringLiteral("ann@example.org"));
+        EXPECT_EQ(passwords.lastPassword, QString::fromLatin1(c.typed));
+        EXPECT_FALSE(main->dataHasChanged);
+        EXPECT_TRUE(main->savemeBtn->isHidden());
+    }
+
+    // A commit that finds the same password stores nothing again.
+    const int writes = passwords.writes;
+    palette->ThePassword->setFocus();
+    QTest::keyClick(palette->ThePassword, Qt::Key_Return);
+    EXPECT_EQ(passwords.writes, writes);
+
+    // Beside another change, only that change is to save.
+    palette->TheUsername->setFocus();
+    QTest::keyClicks(palette->TheUsername, QStringLiteral("2"));
+    QTest::keyClick(palette->TheUsername, Qt::Key_Return);
+    EXPECT_TRUE(main->dataHasChanged);
 }
 
 TEST_F(Committing, publishingWithThePaletteOpenCommitsItsPendingValuesFirst)

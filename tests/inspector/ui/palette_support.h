@@ -4,6 +4,7 @@
 #include "platform/ui/resourcepicture.h"
 #include "blog/ui/main.h"
 #include "inspector/ui/inspection.h"
+#include "platform/passwordstore.h"
 #include "platform/ui/dialogs.h"
 #include "support/ui_support.h"
 
@@ -39,12 +40,29 @@ struct ScriptedPaletteDialogs : platform::Dialogs {
     void message(const QString &text) override { ADD_FAILURE() << "unexpected message: " << text.toStdString(); }
 };
 
+// A credential store in memory that remembers the last password written, so
+// that no test needs the desktop's.
+struct WrittenPasswords : platform::PasswordStore {
+    QString lastKey, lastPassword;
+    int writes = 0;
+    Result read(const QString &, QString *) override { return Result::NotFound; }
+    Result write(const QString &key, const QString &password) override
+    {
+        ++writes;
+        lastKey = key;
+        lastPassword = password;
+        return Result::Done;
+    }
+    Result remove(const QString &) override { return Result::Done; }
+};
+
 // The program running with a blog of two entries and picture files beside it;
 // the palette is opened by the test.
 struct PaletteTest : ::testing::Test {
     QTemporaryDir dir;
     Main *main = nullptr;
     ScriptedPaletteDialogs dialogs;
+    WrittenPasswords passwords;
     QString entryPicture, mastheadPicture, missing, folder;
 
     void SetUp() override
@@ -53,6 +71,7 @@ struct PaletteTest : ::testing::Test {
         ResourcePicture::setResourcesFolder(QStringLiteral(NUVARI_RESOURCES));
         ResourcePicture::clearCache();
         platform::setDialogs(&dialogs);
+        platform::setPasswordStore(&passwords);
         entryPicture = writePicture(QStringLiteral("entry.jpg"), Qt::blue);
         mastheadPicture = writePicture(QStringLiteral("masthead.jpg"), Qt::green);
         missing = dir.filePath(QStringLiteral("gone.jpg"));
@@ -76,6 +95,7 @@ struct PaletteTest : ::testing::Test {
     {
         App::shutdown();
         platform::setDialogs(nullptr);
+        platform::setPasswordStore(nullptr);
         ResourcePicture::setResourcesFolder({});
         ResourcePicture::clearCache();
     }
