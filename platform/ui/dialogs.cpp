@@ -54,11 +54,14 @@ QMessageBox &showAsTyped(QMessageBox &box)
 
 // Qt's own dialog reads its name box as a list when it holds quotation marks
 // ("a" "b"), as it comes to after Ctrl+A and typing in some states. Such a
-// box names one item only when it is one name in one pair of marks.
-bool nameBoxNamesOne(const QFileDialog &dialog)
+// box names one item only when it is one name in one pair of marks, or when
+// the item chosen in the list is the one it names, marks and all.
+bool nameBoxNamesOne(const QFileDialog &dialog, const QString &chosen)
 {
     const auto *box = dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
     if (!box || !box->text().contains(u'"'))
+        return true;
+    if (absolutePath(box->text(), dialog.directory().absolutePath()) == chosen)
         return true;
     const QString text = box->text().trimmed();
     return text.size() > 2 && text.startsWith(u'"') && text.endsWith(u'"') && text.count(u'"') == 2;
@@ -71,7 +74,7 @@ QString whyNotOneChoice(const QFileDialog &dialog, const QStringList &chosen)
 {
     const bool folder = dialog.fileMode() == QFileDialog::Directory;
     const QString kind = folder ? QStringLiteral("folder") : QStringLiteral("file");
-    if (chosen.size() != 1 || !nameBoxNamesOne(dialog)) {
+    if (chosen.size() != 1 || !nameBoxNamesOne(dialog, chosen.first())) {
         const auto *box = dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
         const QString answer = box ? box->text() : chosen.join(QStringLiteral("\u201d, \u201c"));
         return QStringLiteral("\u201c%1\u201d names more than one %2. Choose one %2, and type its name without "

@@ -2,12 +2,15 @@
 #include "platform/ui/dialogs.h"
 #include "support/ui_support.h"
 
+#include <QApplication>
 #include <QColorDialog>
 #include <QDialog>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QAbstractProxyModel>
 #include <QFileSystemModel>
+#include <QListView>
 #include <QSignalSpy>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +18,9 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+
+#include <memory>
 
 namespace {
 // Goes to the file's folder and types its name, then Return.
@@ -175,6 +181,45 @@ TEST(FileDialogs, anAnswerOfSeveralItemsOrOfAnotherKindIsToldAndAskedAgainNeverC
         EXPECT_TRUE(told);
         EXPECT_TRUE(askedAgain);
     }
+
+    // A file whose name holds quotation marks, chosen in the list, is that one file.
+    const QString quoted = dir.filePath(QStringLiteral("say \"hi\".html"));
+    const auto answered = std::make_shared<bool>(false);
+    QFile(quoted).open(QIODevice::WriteOnly);
+    whenModal([&](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        ASSERT_NE(dialog, nullptr);
+        // The list must hold the file before it can be chosen there.
+        auto *model = dialog->findChild<QFileSystemModel *>();
+        ASSERT_NE(model, nullptr);
+        QSignalSpy loaded(model, &QFileSystemModel::directoryLoaded);
+        dialog->setDirectory(dir.path());
+        loaded.wait(1000);
+        auto *list = dialog->findChild<QListView *>(QStringLiteral("listView"));
+        ASSERT_NE(list, nullptr);
+        const QModelIndex file = model->index(quoted);
+        const QModelIndex row
+            = list->model() == model ? file : qobject_cast<QAbstractProxyModel *>(list->model())->mapFromSource(file);
+        list->scrollTo(row);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(row).center());
+        // Under X the box then shows the name, marks and all; offscreen it
+        // stays empty, so it is put there as X shows it.
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        const QSignalBlocker quiet(name);
+        name->setText(QFileInfo(quoted).fileName());
+        // Told instead of taken, the test ends the question and the dialog
+        // after it rather than waiting on them.
+        QTimer::singleShot(2000, [answered] {
+            if (*answered || !qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+                return;
+            ADD_FAILURE() << "told, though the list chose one file";
+            static_cast<QDialog *>(QApplication::activeModalWidget())->accept();
+            QTimer::singleShot(500, [] { static_cast<QDialog *>(QApplication::activeModalWidget())->reject(); });
+        });
+        static_cast<QDialog *>(dialog)->accept();
+    });
+    EXPECT_EQ(platform::dialogs().openFile(QStringLiteral("TEXT")), quoted);
+    *answered = true;
 
     // Asked again, the user chooses one folder, and that one is the answer.
     whenModal([&](QWidget *modal) {
