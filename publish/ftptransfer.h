@@ -28,8 +28,9 @@ struct FtpTransferSettings {
 // What became of a file sent to the server.
 struct FtpStored {
     bool stored = false; // the server took every byte and said it had them
-    // The server began to store it: what it held under the name may be gone.
-    // False when it refused the name outright or was never asked.
+    // The server began to store it, or its reply to the store command never
+    // came: what it held under the name may be gone. False when it refused
+    // the name outright or was never asked.
     bool nameTouched = false;
     qint64 sizeOnServer = -1; // the size the server gave for the file afterwards; -1 when it gave none
     QString reason; // why not, for the user; "" when stored
@@ -40,11 +41,28 @@ struct FtpStored {
 struct FtpCommandsDone {
     bool done = false;
     QByteArray refused; // the command the server refused ("RNTO"), "" when none was
+    // The first command sent that got no reply ("RNTO"): the server may or
+    // may not have done it. "" when every command sent was answered.
+    QByteArray unanswered;
     QString reason; // why not, for the user; "" when done
     FtpStop stop = FtpStop::No;
 };
 
-// One connection and one login, kept for every request made through it.
+// What the server says it holds under a name.
+struct FtpHeld {
+    enum class State {
+        Unknown, // it could not be asked, or did not say
+        None, // it refused to give a size: it holds no file under the name
+        Held, // it gave the file's size
+    };
+    State state = State::Unknown;
+    qint64 size = -1;
+};
+
+// One connection and one login, kept for every request made through it,
+// until a request leaves the connection where the server's next reply might
+// not be the one to the next command: the next request then connects and
+// logs in afresh.
 class FtpTransfer {
 public:
     virtual ~FtpTransfer() = default;
@@ -54,6 +72,8 @@ public:
     // Sends command lines one after the other in the server folder url names
     // (ending in "/"); the first one refused ends them.
     virtual FtpCommandsDone commands(const QString &folderUrl, const QList<QByteArray> &lines) = 0;
+    // Asks the server what it holds under name in the server folder folderUrl names (ending in "/").
+    virtual FtpHeld held(const QString &folderUrl, const QByteArray &name) = 0;
     // Goes into the server folder url names (ending in "/"), making it, and any folder above it, where missing.
     virtual SendOutcome makeFolder(const QString &url) = 0;
 };

@@ -159,6 +159,9 @@ SendOutcome FtpConnection::send(const QString &localFile, const QString &folderU
     const QByteArray temporaryName = temporary.toUtf8();
     const auto rename = [&] { return m_transfer->commands(folderUrl, {"RNFR " + temporaryName, "RNTO " + ownName}); };
     const auto removeTemporary = [&] { m_transfer->commands(folderUrl, {"DELE " + temporaryName}); };
+    const auto held = [&](const QByteArray &which) { return m_transfer->held(folderUrl, which); };
+    // An old copy is spoken of only where the server says it holds one.
+    const auto holdsOldCopy = [&] { return held(ownName).state == FtpHeld::State::Held; };
 
     // The file goes to a name of its own beside the old copy and takes the old
     // one's place only once it is whole there, so a transfer that fails (which
@@ -172,23 +175,59 @@ SendOutcome FtpConnection::send(const QString &localFile, const QString &folderU
         if (stored.stop == FtpStop::No) {
             if (!stored.reason.endsWith(u'.') && !stored.reason.endsWith(u'\u201d'))
                 stored.reason += u'.';
-            stored.reason += kOldCopyStays;
+            if (holdsOldCopy())
+                stored.reason += kOldCopyStays;
         }
         return {false, stored.reason, stored.stop};
     }
     FtpCommandsDone renamed = rename();
-    if (renamed.done)
-        return {true, {}};
     // Some servers (Windows ones) rename onto no name that is in use: the old
     // copy goes, now that the new one is whole beside it, and the new one follows.
     bool oldMayBeGone = false;
     if (renamed.refused == "RNTO") {
         const FtpCommandsDone removed = m_transfer->commands(folderUrl, {"DELE " + ownName});
-        // Only a server that refused the DELE surely still holds the old copy:
-        // one whose reply never came may have deleted it all the same.
-        oldMayBeGone = removed.refused != "DELE";
-        if (removed.done && (renamed = rename()).done)
+        // A server that refused the DELE, or was never sent it, still holds
+        // the old copy; one whose reply never came may have deleted it, and is asked.
+        oldMayBeGone = removed.done || (removed.unanswered == "DELE" && !holdsOldCopy());
+        if (removed.done)
+            renamed = rename();
+    }
+    if (renamed.done)
+        return {true, {}};
+    // A rename the server never answered may have happened all the same: the
+    // server is asked what it holds. The new copy gone from its temporary
+    // name and whole under the file's own is the file sent; still whole
+    // under its temporary name, it is renamed again.
+    bool eitherCopy = false;
+    for (int asked = 0; renamed.unanswered == "RNTO" && asked < 2; ++asked) {
+        const FtpHeld newCopy = held(temporaryName);
+        if (newCopy.state == FtpHeld::State::None) {
+            const FtpHeld own = held(ownName);
+            if (own.state == FtpHeld::State::Held && own.size == file.size())
+                return {true, {}};
+        }
+        eitherCopy = newCopy.state != FtpHeld::State::Held || newCopy.size != file.size();
+        if (eitherCopy)
+            break;
+        if ((renamed = rename()).done)
             return {true, {}};
+    }
+    // What the server holds under the file's name is then left as it is, and
+    // nothing is sent over it, which could leave it holding neither copy.
+    if (eitherCopy || renamed.unanswered == "RNTO") {
+        const QString unsure = QStringLiteral("The server did not answer whether it renamed the new copy onto the "
+                                              "old one, and could not be asked which it holds: ");
+        if (oldMayBeGone)
+            return {false,
+                    unsure
+                        + QStringLiteral("the old copy may be gone, and the whole new copy is on the server either "
+                                         "under the file's name or as \u201c%1\u201d. Renaming: %2")
+                              .arg(temporary, renamed.reason)};
+        // Whichever copy it holds is whole, and the new one is no longer needed beside it.
+        removeTemporary();
+        return {
+            false,
+            unsure + QStringLiteral("it may hold either copy under the file's name. Renaming: %1").arg(renamed.reason)};
     }
     // A server that renames nothing takes the file under its own name, as it
     // took every file before uploads went by way of a temporary name.
@@ -207,7 +246,8 @@ SendOutcome FtpConnection::send(const QString &localFile, const QString &folderU
         removeTemporary();
         return {false,
                 QStringLiteral("The server neither renamed the new copy onto the old one nor took it under its own "
-                               "name; the old copy stays as it was. ")
+                               "name%1 ")
+                        .arg(holdsOldCopy() ? QStringLiteral("; the old copy stays as it was.") : QStringLiteral("."))
                     + tried,
                 direct.stop};
     }

@@ -75,7 +75,7 @@ public:
         FtpStored outcome;
         // A server that refuses the name outright has not opened the file; one
         // that began to take it, or failed later, may have emptied it.
-        outcome.nameTouched = m_storeSent && !(m_lastCommand == "STOR" && !m_storeBegun && m_refusal.startsWith("55"));
+        outcome.nameTouched = m_storeSent && !(m_storeAnswer.startsWith("55") && !m_storeBegun);
         if (code == CURLE_ABORTED_BY_CALLBACK && file.error() != QFileDevice::NoError)
             outcome.reason = QStringLiteral("It cannot be read: %1").arg(file.errorString());
         else if (code != CURLE_OK) {
@@ -99,12 +99,32 @@ public:
         curl_easy_setopt(m_curl, CURLOPT_NOBODY, 1L);
         const CURLcode code = performThen(lines);
         if (code == CURLE_OK)
-            return {true, {}, {}};
+            return {true, {}, {}, {}};
         // Commands the server refused it names itself; the request may also have failed before them.
         const bool refused = code == CURLE_QUOTE_ERROR && !m_refusal.isEmpty();
         if (refused)
-            return {false, m_lastCommand, serverSaid()};
-        return {false, {}, failure(code), stopFor(code)};
+            return {false, m_refusedCommand, m_unanswered, serverSaid()};
+        return {false, {}, m_unanswered, failure(code), stopFor(code)};
+    }
+
+    FtpHeld held(const QString &folderUrl, const QByteArray &name) override
+    {
+        prepare(folderUrl);
+        curl_easy_setopt(m_curl, CURLOPT_NOBODY, 1L);
+        // Asking makes no folder.
+        curl_easy_setopt(m_curl, CURLOPT_FTP_CREATE_MISSING_DIRS, 0L);
+        // In binary, as some servers give sizes in no other mode; a refusal
+        // is an answer here, not a failure.
+        FtpHeld held;
+        if (performThen({"TYPE I", "*SIZE " + name}) != CURLE_OK)
+            return held;
+        if (m_sizeOnServer >= 0) {
+            held.state = FtpHeld::State::Held;
+            held.size = m_sizeOnServer;
+        } else if (m_sizeAnswer.startsWith("55")) {
+            held.state = FtpHeld::State::None;
+        }
+        return held;
     }
 
     SendOutcome makeFolder(const QString &url) override
@@ -118,11 +138,11 @@ public:
     }
 
 private:
-    // Reads the server's replies as they come, for its own reason when it
-    // refuses something. Of what goes to the server, the login among it, only
-    // the command's name is noted, and whether a file was started: a refusal
-    // the transfer went on past (an AUTH a plain server does not know, a
-    // passive mode it offers another way) is not the reason for what fails later.
+    // Notes what goes to the server and what it replies. Of what goes to the
+    // server, the login among it, only the command's name is noted, and
+    // whether a file was started. A refusal the transfer went on past (an AUTH
+    // a plain server does not know, a passive mode it offers another way) is
+    // not the reason for what fails later.
     static int noteExchange(CURL *, curl_infotype type, char *data, size_t size, void *self)
     {
         auto *transfer = static_cast<CurlTransfer *>(self);
@@ -133,32 +153,65 @@ private:
             while (end < sent.size() && end < 8 && sent[end] != ' ' && sent[end] != '\r' && sent[end] != '\n')
                 ++end;
             const QByteArray command = sent.first(end).toByteArray().toUpper();
+            // What the server answers to the goodbye of a connection being closed matters to nothing.
+            if (command == "QUIT")
+                return 0;
             if (command == "STOR")
                 transfer->m_storeSent = true;
-            if (command != "QUIT") {
-                transfer->m_refusal.clear();
-                transfer->m_lastCommand = command;
-            }
+            transfer->m_refusal.clear();
+            transfer->m_awaiting.append(command);
             return 0;
         }
         // The file's own bytes, in and out, are no reply.
-        if (type != CURLINFO_HEADER_IN)
-            return 0;
-        const QByteArray line = QByteArray(data, static_cast<qsizetype>(size)).trimmed();
-        if (line.size() < 3)
-            return 0;
-        if (transfer->m_lastCommand == "STOR" && line[0] == '1')
-            transfer->m_storeBegun = true;
-        if (transfer->m_lastCommand == "SIZE" && line.startsWith("213 ")) {
-            bool read = false;
-            const qint64 onServer = line.mid(4).trimmed().toLongLong(&read);
-            if (read && onServer >= 0)
-                transfer->m_sizeOnServer = onServer;
-        }
-        if ((line[0] == '4' || line[0] == '5') && isdigit(static_cast<unsigned char>(line[1]))
-            && isdigit(static_cast<unsigned char>(line[2])))
-            transfer->m_refusal = line;
+        if (type == CURLINFO_HEADER_IN)
+            transfer->noteReply(QByteArray(data, static_cast<qsizetype>(size)).trimmed());
         return 0;
+    }
+
+    // Takes the server's reply lines as they come. A reply ends on a line of
+    // its three digits and a blank; one of several lines begins with "ddd-"
+    // and ends on the line "ddd ". The server answers the commands in the
+    // order they were sent, so each reply belongs to the oldest command still
+    // waiting for one, whatever the transfer was waiting for when it read it
+    // (after a data connection that failed, libcurl asks for another passive
+    // mode with the store command still unanswered). A reply that comes
+    // while no command waits (the greeting) answers none.
+    void noteReply(const QByteArray &line)
+    {
+        const auto digit = [&](qsizetype i) { return line.size() > i && isdigit(static_cast<unsigned char>(line[i])); };
+        const bool ends = digit(0) && digit(1) && digit(2) && (line.size() == 3 || line[3] == ' ');
+        if (!m_openReply.isEmpty()) {
+            if (!ends || !line.startsWith(m_openReply))
+                return;
+            m_openReply.clear();
+        } else if (!ends) {
+            if (digit(0) && digit(1) && digit(2) && line.size() > 3 && line[3] == '-')
+                m_openReply = line.first(3);
+            return;
+        }
+        if (m_awaiting.isEmpty())
+            return;
+        const QByteArray command = m_awaiting.first();
+        // A preliminary reply: the command goes on.
+        if (line[0] == '1') {
+            if (command == "STOR")
+                m_storeBegun = true;
+            return;
+        }
+        m_awaiting.removeFirst();
+        if (command == "STOR")
+            m_storeAnswer = line;
+        if (command == "SIZE") {
+            m_sizeAnswer = line;
+            bool read = false;
+            const qint64 onServer = line.startsWith("213 ") ? line.mid(4).trimmed().toLongLong(&read) : -1;
+            if (read && onServer >= 0)
+                m_sizeOnServer = onServer;
+        }
+        if (line[0] == '4' || line[0] == '5') {
+            m_refusal = line;
+            m_refusedCommand = command;
+        }
     }
 
     void prepare(const QString &url)
@@ -167,12 +220,7 @@ private:
         // The same handle, and so the same connection and login, serves every
         // item; each request starts from the same options.
         curl_easy_reset(curl);
-        m_error[0] = '\0';
-        m_refusal.clear();
-        m_lastCommand.clear();
-        m_storeSent = false;
-        m_storeBegun = false;
-        m_sizeOnServer = -1;
+        forgetExchange();
         curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, m_error);
         curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L);
         curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION, noteExchange);
@@ -330,21 +378,73 @@ private:
         return code;
     }
 
+    // What the current request has sent and been told, forgotten before each.
+    void forgetExchange()
+    {
+        m_error[0] = '\0';
+        m_refusal.clear();
+        m_refusedCommand.clear();
+        m_awaiting.clear();
+        m_unanswered.clear();
+        m_openReply.clear();
+        m_storeSent = false;
+        m_storeBegun = false;
+        m_storeAnswer.clear();
+        m_sizeAnswer.clear();
+        m_sizeOnServer = -1;
+    }
+
     CURLcode perform()
     {
-        const CURLcode result = performOnce();
+        CURLcode result = performOnce();
         // A server that speaks nothing older than TLS 1.3 refuses the capped
         // handshake before anything else is said; the request is made again
         // without the cap, which stays off for the rest of the upload.
-        if (result != CURLE_SSL_CONNECT_ERROR || !m_tls12Spoken || m_storeSent
-            || !QByteArray(m_error).contains("protocol version"))
-            return result;
-        m_tls12Spoken = false;
-        m_error[0] = '\0';
-        m_refusal.clear();
-        m_lastCommand.clear();
-        curl_easy_setopt(m_curl, CURLOPT_SSLVERSION, sslVersion());
-        return performOnce();
+        if (result == CURLE_SSL_CONNECT_ERROR && m_tls12Spoken && !m_storeSent
+            && QByteArray(m_error).contains("protocol version")) {
+            m_tls12Spoken = false;
+            forgetExchange();
+            curl_easy_setopt(m_curl, CURLOPT_SSLVERSION, sslVersion());
+            result = performOnce();
+        }
+        m_unanswered = m_awaiting.value(0);
+        // libcurl keeps a connection for the next request after some failures
+        // whose replies it may have read for the wrong command. Only a refusal
+        // read as the answer to the last command, with no command left
+        // unanswered, leaves the server's next reply to the next command; after
+        // anything else (a data connection or a handshake that failed, a
+        // passive mode answered unexpectedly, a reply that never came) the
+        // connection goes, and the next request connects and logs in afresh.
+        if (result != CURLE_OK && !(m_awaiting.isEmpty() && refusedInPlace(result)))
+            dropConnection();
+        return result;
+    }
+
+    bool refusedInPlace(CURLcode code) const
+    {
+        if (m_refusal.isEmpty())
+            return false;
+        switch (code) {
+        case CURLE_QUOTE_ERROR:
+        case CURLE_UPLOAD_FAILED:
+        case CURLE_PARTIAL_FILE:
+        case CURLE_REMOTE_ACCESS_DENIED:
+        case CURLE_REMOTE_FILE_NOT_FOUND:
+        case CURLE_REMOTE_DISK_FULL:
+        case CURLE_FTP_COULDNT_SET_TYPE:
+        case CURLE_LOGIN_DENIED:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    // Closes every connection the transfer keeps, so that the next request makes a new one.
+    void dropConnection()
+    {
+        if (m_multi)
+            curl_multi_cleanup(m_multi);
+        m_multi = curl_multi_init();
     }
 
     CURLcode performOnce()
@@ -378,9 +478,14 @@ private:
     curl_slist *m_routes = nullptr;
     char m_error[CURL_ERROR_SIZE] = {};
     QByteArray m_refusal; // the server's last reply of refusal to the current request
-    QByteArray m_lastCommand; // the name of the last command sent, QUIT aside
+    QByteArray m_refusedCommand; // the name of the command that reply answered
+    QList<QByteArray> m_awaiting; // the names of the commands sent that no reply has answered yet
+    QByteArray m_unanswered; // the first of them when the request ended
+    QByteArray m_openReply; // the code of a reply of several lines being read
     bool m_storeSent = false;
     bool m_storeBegun = false; // the server said it was opening the file's data connection
+    QByteArray m_storeAnswer; // the server's final reply to the store command
+    QByteArray m_sizeAnswer; // its final reply to SIZE
     qint64 m_sizeOnServer = -1; // its answer to SIZE, when it gave one
     bool m_tls12Spoken = true; // until the server refuses a handshake capped at TLS 1.2
 };

@@ -5,6 +5,7 @@
 #include "platform/scripts.h"
 #include "tests/support/ftp_server.h"
 #include "tests/support/ftps_server.h"
+#include "tests/support/resetting_ftps_server.h"
 #include "tests/support/boundedchild.h"
 #include "tests/support/mapped_libraries.h"
 
@@ -306,9 +307,9 @@ TEST(Upload, failuresAnswerFailedWithTheirReason)
              QDir().mkpath(server.home() + QStringLiteral("/Travel.blog_files/rss.xml"));
              return sendFolder(s.folder);
          },
+         // What the server holds under the name is a folder, no old copy of the file.
          "\u201cTravel.blog_files/rss.xml\u201d: The server neither renamed the new copy onto the old one nor took it "
-         "under its own name; the old copy stays as it was. Renaming: The server said: \u201c550 Is a "
-         "directory.\u201d"},
+         "under its own name. Renaming: The server said: \u201c550 Is a directory.\u201d"},
         {"missing local folder",
          {},
          [](Site &s, TestFtpServer &) {
@@ -480,37 +481,83 @@ struct FolderOverOldCopy {
 } // namespace
 
 // A host that refuses some files of the site: every other file arrives, and
-// each refused one is named with the server's words and keeps its old copy.
+// each refused one is named with the server's words. Its old copy is spoken
+// of only where the server says it holds one: one host tells the size of the
+// old ".a.jpg" and of no ".b.jpg", which is new; the other keeps every name
+// beginning with "." from every command, so it tells of neither.
 TEST(Upload, aFolderGoesOnPastEveryFileTheServerRefuses_andNamesEachOne)
 {
-    Site site;
-    writeFile(site.folder + QStringLiteral("/.a.jpg"), "new a");
-    writeFile(site.folder + QStringLiteral("/media/.b.jpg"), "new b");
     TestFtpServer::Options dotless;
     dotless.refusesDotNames = true;
-    const FolderOverOldCopy sent(site, dotless, QStringLiteral(".a.jpg"), "old a");
-    const TestFtpServer &server = sent.server;
-    const Answer &folder = sent.folder;
+    TestFtpServer::Options storesNoDotNames;
+    storesNoDotNames.refusesStoring = QStringLiteral("^\\.");
+    const struct {
+        const char *name;
+        TestFtpServer::Options options;
+        const char *reply;
+        bool tellsOfOldCopy;
+    } cases[] = {
+        {"stores no dot names", storesNoDotNames, "553 Could not create file.", true},
+        {"takes no dot names at all", dotless, "550 Permission denied.", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Site site;
+        writeFile(site.folder + QStringLiteral("/.a.jpg"), "new a");
+        writeFile(site.folder + QStringLiteral("/media/.b.jpg"), "new b");
+        const FolderOverOldCopy sent(site, c.options, QStringLiteral(".a.jpg"), "old a");
 
-    EXPECT_EQ(folder.text, QStringLiteral("failed"));
-    const QString refused = QStringLiteral(": The server said: \u201c550 Permission denied.\u201d");
-    QStringList told = folder.reason.split(QStringLiteral("\n\n"));
-    ASSERT_EQ(told.size(), 3) << folder.reason.toStdString();
-    EXPECT_EQ(told.takeFirst(), QStringLiteral("Not everything in \u201cTravel.blog_files\u201d could be uploaded:"));
-    EXPECT_TRUE(told[0].startsWith(QStringLiteral("\u201cTravel.blog_files/.a.jpg\u201d") + refused))
-        << told[0].toStdString();
-    EXPECT_TRUE(told[1].startsWith(QStringLiteral("\u201cTravel.blog_files/media/.b.jpg\u201d") + refused))
-        << told[1].toStdString();
-    for (const QString &file : told) {
-        EXPECT_TRUE(file.endsWith(QStringLiteral("The old copy on the server stays as it was."))) << file.toStdString();
-        EXPECT_FALSE(file.contains(QStringLiteral("partial"), Qt::CaseInsensitive)) << file.toStdString();
+        EXPECT_EQ(sent.folder.text, QStringLiteral("failed"));
+        const QString refused = QStringLiteral(": The server said: \u201c%1\u201d").arg(QString::fromUtf8(c.reply));
+        const QString oldCopyStays = QStringLiteral(" The old copy on the server stays as it was.");
+        EXPECT_EQ(sent.folder.reason.toStdString(),
+                  (QStringLiteral("Not everything in \u201cTravel.blog_files\u201d could be uploaded:\n\n"
+                                  "\u201cTravel.blog_files/.a.jpg\u201d")
+                   + refused + (c.tellsOfOldCopy ? oldCopyStays : QString())
+                   + QStringLiteral("\n\n\u201cTravel.blog_files/media/.b.jpg\u201d") + refused)
+                      .toStdString());
+        auto expected = siteFiles(site);
+        expected.erase(QStringLiteral("Travel.blog.html"));
+        expected.erase(QStringLiteral("Travel.blog_files/media/.b.jpg"));
+        expected[QStringLiteral("Travel.blog_files/.a.jpg")] = "old a";
+        EXPECT_EQ(tree(sent.server.home()), expected);
+        EXPECT_EQ(sent.server.logins(), 1);
     }
-    auto expected = siteFiles(site);
-    expected.erase(QStringLiteral("Travel.blog.html"));
-    expected.erase(QStringLiteral("Travel.blog_files/media/.b.jpg"));
-    expected[QStringLiteral("Travel.blog_files/.a.jpg")] = "old a";
-    EXPECT_EQ(tree(server.home()), expected);
-    EXPECT_EQ(server.logins(), 1);
+}
+
+// A server that renames the new copy onto the old one and drops the
+// connection before it says so, then refuses the file under its own name:
+// asked, it tells that it holds the new copy, which is then sent. One that
+// cannot tell sizes leaves the upload unsure of which copy it holds, and so
+// it is told, and nothing more is sent over either.
+TEST(Upload, aRenameWhoseReplyWasLostIsSettledWithTheServer)
+{
+    for (const bool knowsSize : {true, false}) {
+        SCOPED_TRACE(knowsSize ? "tells sizes" : "tells no sizes");
+        Site site;
+        TestFtpServer::Options options;
+        options.dropsAfterRenamingOnto = QStringLiteral("rss.xml");
+        options.refusesStoring = QStringLiteral("^rss\\.xml$");
+        options.knowsSize = knowsSize;
+        const FolderOverOldCopy sent(site, options, QStringLiteral("rss.xml"), "old");
+
+        // Renamed all the same: the server holds the new site and nothing else.
+        auto expected = siteFiles(site);
+        expected.erase(QStringLiteral("Travel.blog.html"));
+        EXPECT_EQ(tree(sent.server.home()), expected);
+        if (knowsSize) {
+            EXPECT_EQ(sent.folder.text, kTrue) << sent.folder.reason.toStdString();
+            continue;
+        }
+        EXPECT_EQ(sent.folder.text, QStringLiteral("failed"));
+        EXPECT_TRUE(sent.folder.reason.startsWith(
+            QStringLiteral("Not everything in \u201cTravel.blog_files\u201d could be uploaded:\n\n"
+                           "\u201cTravel.blog_files/rss.xml\u201d: The server did not answer whether it renamed the "
+                           "new copy onto the old one, and could not be asked which it holds: it may hold either copy "
+                           "under the file's name. Renaming: ")))
+            << sent.folder.reason.toStdString();
+        EXPECT_EQ(sent.folder.reason.count(QStringLiteral("\n\n")), 1) << sent.folder.reason.toStdString();
+    }
 }
 
 // A server that drops the connection as it deletes the old copy, so that its
@@ -522,7 +569,7 @@ TEST(Upload, anOldCopyWhoseDeletionWasNotAnsweredCountsAsGone_andTheNewCopyStays
     TestFtpServer::Options options;
     options.renamesOntoExistingNames = false;
     options.dropsAfterDeleting = QStringLiteral("rss.xml");
-    options.refusesStoring = QStringLiteral("rss.xml");
+    options.refusesStoring = QStringLiteral("^rss\\.xml$");
     const FolderOverOldCopy sent(site, options, QStringLiteral("rss.xml"), "old");
     const TestFtpServer &server = sent.server;
     const Answer &folder = sent.folder;
@@ -872,5 +919,54 @@ TEST(Ftps, hostsThatRefuseDotNamesOrSpeakOnlyTls13TakeRepeatedUploadsWhole)
             GTEST_SKIP() << "vsftpd cannot be started: " << server.whyNotRunning().toStdString();
         FtpsRoute route(server);
         uploadRepeatedly(server, 2, 6, c.more);
+    }
+}
+
+// A host's server that resets the data connection of a file it refuses while
+// the client is still making its TLS handshake on it, and answers the store
+// command only after: one host refuses every name beginning with ".", one
+// only the final name ".htaccess" (so the temporary copy is stored, and its
+// renaming, the deletion of an old copy and the send under its own name are
+// refused). Every other file arrives whole, the refused one alone is named
+// with the server's own words, and nothing of it is left on the server.
+TEST(Ftps, aFileRefusedWhileItsDataConnectionIsStillBeingSecuredIsNamedAlone_andTheOthersArrive)
+{
+    const struct {
+        const char *name;
+        const char *refuses;
+        const char *reply;
+    } cases[] = {
+        {"every name beginning with a dot", "^\\.", "550 .htaccess.nuvari-upload.part: Forbidden filename"},
+        {"the final name only", "^\\.htaccess$", "550 .htaccess: Forbidden filename"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TestResettingFtpsServer::Options options;
+        options.refuses = QString::fromUtf8(c.refuses);
+        TestResettingFtpsServer server(options);
+        ASSERT_EQ(server.whyNotRunning(), QString());
+        Route route(server.route());
+        ftpSettings().certificateAuthorities = server.authorityFile();
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("Travel.blog_files"));
+        writeFile(folder + QStringLiteral("/.htaccess"), "Options -Indexes\n");
+        writeFile(folder + QStringLiteral("/Big picture day.html"), "<html>entry</html>");
+        writeFile(folder + QStringLiteral("/rss.xml"), "<rss/>");
+
+        UploadSession session({QStringLiteral("tester"), QStringLiteral("secret")});
+        const Answer sent = sendFolder(folder);
+
+        EXPECT_EQ(sent.text, QStringLiteral("failed"));
+        const QStringList told = sent.reason.split(QStringLiteral("\n\n"));
+        ASSERT_EQ(told.size(), 2) << sent.reason.toStdString();
+        EXPECT_EQ(told[0], QStringLiteral("Not everything in \u201cTravel.blog_files\u201d could be uploaded:"));
+        EXPECT_TRUE(told[1].startsWith(QStringLiteral("\u201cTravel.blog_files/.htaccess\u201d: ")))
+            << told[1].toStdString();
+        EXPECT_TRUE(told[1].contains(QString::fromUtf8(c.reply))) << told[1].toStdString();
+        // The server never held a .htaccess: nothing is said of an old copy.
+        EXPECT_FALSE(told[1].contains(QStringLiteral("old copy"))) << told[1].toStdString();
+        auto expected = tree(dir.path());
+        expected.erase(QStringLiteral("Travel.blog_files/.htaccess"));
+        EXPECT_EQ(tree(server.home()), expected) << server.log().toStdString();
     }
 }

@@ -2,8 +2,7 @@
 
 // A real FTP server on a free loopback port for tests and benchmarks: one
 // throwaway user with a home folder of its own, a log of everything the server
-// was told (passwords are masked by the server itself), stopped by its process
-// id when the object goes away.
+// was told, stopped when the object goes away.
 
 #include <QByteArray>
 #include <QDir>
@@ -38,6 +37,75 @@ inline bool loopbackPort(int port, bool listen)
     return done;
 }
 
+// A test server that a Python script runs: a temporary folder with the
+// user's home and the server's log of everything it was told (passwords
+// masked by the server itself), the process stopped by its id when the object
+// goes away.
+class PythonTestServer {
+public:
+    ~PythonTestServer() { stop(); }
+    PythonTestServer(const PythonTestServer &) = delete;
+    PythonTestServer &operator=(const PythonTestServer &) = delete;
+
+    bool running() const { return m_port != 0 && m_process.state() == QProcess::Running; }
+    int port() const { return m_port; }
+    QString home() const { return m_dir.filePath(QStringLiteral("home")); }
+    QByteArray log() const
+    {
+        QFile file(m_dir.filePath(QStringLiteral("server.log")));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    int logins() const { return static_cast<int>(log().count("<- USER ")); }
+
+    void stop()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            ::kill(static_cast<pid_t>(m_process.processId()), SIGKILL);
+            m_process.waitForFinished(5000);
+        }
+    }
+
+protected:
+    PythonTestServer() { QDir(m_dir.path()).mkpath(QStringLiteral("home")); }
+
+    // Runs the script and hands it config, with its log and home, on its
+    // input (so that the password is in no argument list); it prints the
+    // port it listens on, which then takes connections.
+    void startScript(const char *script, QJsonObject config)
+    {
+        m_process.setProgram(QStringLiteral("/usr/bin/python3"));
+        m_process.setArguments({QStringLiteral("-c"), QString::fromUtf8(script)});
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start();
+        if (!m_process.waitForStarted(5000))
+            return;
+        config[QStringLiteral("log")] = m_dir.filePath(QStringLiteral("server.log"));
+        config[QStringLiteral("home")] = home();
+        m_process.write(QJsonDocument(config).toJson(QJsonDocument::Compact) + '\n');
+        m_process.closeWriteChannel();
+        while (!m_process.canReadLine() && m_process.waitForReadyRead(10000)) { }
+        const int port = m_process.readLine().trimmed().toInt();
+        if (port > 0 && waitForPort(port))
+            m_port = port;
+    }
+
+    QTemporaryDir m_dir;
+
+private:
+    static bool waitForPort(int port)
+    {
+        for (int attempt = 0; attempt < 200; ++attempt) {
+            if (loopbackPort(port, false))
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        }
+        return false;
+    }
+
+    QProcess m_process;
+    int m_port = 0;
+};
+
 struct TestFtpServerOptions {
     QString user = QStringLiteral("tester");
     QString password = QStringLiteral("secret");
@@ -57,53 +125,38 @@ struct TestFtpServerOptions {
     // Refuses the extended passive mode and names a data port nobody listens on,
     // as a server behind a firewall that blocks its data connections does.
     bool deadPassive = false;
-    // A file of this name is refused outright by the store command (553), its old copy untouched.
+    // A file whose name (a Python regular expression) matches is refused
+    // outright by the store command (553), its old copy untouched; every
+    // other command takes the name.
     QString refusesStoring;
     // Deleting a file of this name deletes it and then drops the connection
     // before the reply, as a connection lost at that moment does.
     QString dropsAfterDeleting;
+    // Renaming a file onto this name renames it and then drops the connection before the reply.
+    QString dropsAfterRenamingOnto;
 };
 
-class TestFtpServer {
+class TestFtpServer : public PythonTestServer {
 public:
     using Options = TestFtpServerOptions;
 
     explicit TestFtpServer(const Options &options = Options())
         : m_options(options)
     {
-        QDir(m_dir.path()).mkpath(QStringLiteral("home"));
         start();
     }
-    ~TestFtpServer() { stop(); }
 
-    bool running() const { return m_port != 0 && m_process.state() == QProcess::Running; }
-    int port() const { return m_port; }
-    QString home() const { return m_dir.filePath(QStringLiteral("home")); }
     // Routes the real address ftp.<domain>:21 to this server.
     QString route(const QString &domain) const
     {
-        return QStringLiteral("ftp.%1:21:127.0.0.1:%2").arg(domain).arg(m_port);
-    }
-    QByteArray log() const
-    {
-        QFile file(m_dir.filePath(QStringLiteral("server.log")));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-    int logins() const { return static_cast<int>(log().count("<- USER ")); }
-
-    void stop()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            ::kill(static_cast<pid_t>(m_process.processId()), SIGKILL);
-            m_process.waitForFinished(5000);
-        }
+        return QStringLiteral("ftp.%1:21:127.0.0.1:%2").arg(domain).arg(port());
     }
 
 private:
     static const char *script()
     {
         return R"PY(
-import json, logging, os, sys
+import json, logging, os, re, sys
 from pyftpdlib.authorizers import DummyAuthorizer
 import time
 from pyftpdlib.handlers import DTPHandler, FTPHandler
@@ -127,7 +180,7 @@ class Handler(FTPHandler):
     def ftp_STOR(self, file, mode="w"):
         if refused_name(self, file):
             return
-        if os.path.basename(file) == cfg["refusesStoring"]:
+        if cfg["refusesStoring"] and re.search(cfg["refusesStoring"], os.path.basename(file)):
             self.respond("553 Could not create file.")
             return
         stores[0] += 1
@@ -160,6 +213,10 @@ class Handler(FTPHandler):
     def ftp_RNTO(self, path):
         if refused_name(self, path):
             self._rnfr = None
+            return
+        if self._rnfr and os.path.basename(path) == cfg["dropsAfterRenamingOnto"]:
+            os.replace(self._rnfr, path)
+            self.close()
             return
         if not cfg["renamesOntoExisting"] and self._rnfr and os.path.exists(path):
             self._rnfr = None
@@ -213,18 +270,9 @@ server.serve_forever()
 
     void start()
     {
-        // The password reaches the server through its input, never its argument list.
-        m_process.setProgram(QStringLiteral("/usr/bin/python3"));
-        m_process.setArguments({QStringLiteral("-c"), QString::fromUtf8(script())});
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start();
-        if (!m_process.waitForStarted(5000))
-            return;
         QJsonObject config;
-        config[QStringLiteral("log")] = m_dir.filePath(QStringLiteral("server.log"));
         config[QStringLiteral("user")] = m_options.user;
         config[QStringLiteral("password")] = m_options.password;
-        config[QStringLiteral("home")] = home();
         config[QStringLiteral("readOnly")] = m_options.readOnly;
         config[QStringLiteral("stopAfter")] = m_options.stopAfterFiles;
         config[QStringLiteral("failStore")] = m_options.failStore;
@@ -238,26 +286,9 @@ server.serve_forever()
         config[QStringLiteral("bytesPerSecond")] = m_options.bytesPerSecond;
         config[QStringLiteral("refusesStoring")] = m_options.refusesStoring;
         config[QStringLiteral("dropsAfterDeleting")] = m_options.dropsAfterDeleting;
-        m_process.write(QJsonDocument(config).toJson(QJsonDocument::Compact) + '\n');
-        m_process.closeWriteChannel();
-        while (!m_process.canReadLine() && m_process.waitForReadyRead(10000)) { }
-        const int port = m_process.readLine().trimmed().toInt();
-        if (port > 0 && waitForPort(port))
-            m_port = port;
-    }
-
-    static bool waitForPort(int port)
-    {
-        for (int attempt = 0; attempt < 200; ++attempt) {
-            if (loopbackPort(port, false))
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(25));
-        }
-        return false;
+        config[QStringLiteral("dropsAfterRenamingOnto")] = m_options.dropsAfterRenamingOnto;
+        startScript(script(), config);
     }
 
     Options m_options;
-    QTemporaryDir m_dir;
-    QProcess m_process;
-    int m_port = 0;
 };

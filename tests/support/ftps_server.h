@@ -9,6 +9,7 @@
 // the object does: the process by its id, the user by its name.
 
 #include "tests/support/ftp_server.h"
+#include "tests/support/test_certificates.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -28,11 +29,7 @@
 #include <thread>
 
 struct TestFtpsServerOptions {
-    enum class Certificate {
-        SignedForHost, // names ftp.<domain>, signed by the authority the test hands the transfer
-        ForOtherHost, // signed by the same authority, for another host name
-        SelfSigned, // names ftp.<domain> but signed by nobody known
-    };
+    using Certificate = TestCertificate;
     QString domain = QStringLiteral("example.test");
     QString password = QStringLiteral("s3cret-Pass");
     Certificate certificate = Certificate::SignedForHost;
@@ -87,74 +84,12 @@ public:
     }
 
 private:
-    // Runs a tool to its end; its error output when it fails, else "". Tests
-    // running side by side make and remove users at the same moment: a tool
-    // that finds the user files locked by another is run again.
     static QString run(const QString &program, const QStringList &arguments, const QByteArray &input = {})
     {
-        QString failed;
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            QProcess process;
-            process.setProcessChannelMode(QProcess::MergedChannels);
-            process.start(program, arguments);
-            if (!process.waitForStarted(5000))
-                return QStringLiteral("%1 could not be run: %2").arg(program, process.errorString());
-            process.write(input);
-            process.closeWriteChannel();
-            process.waitForFinished(30000);
-            if (process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0)
-                return {};
-            const QString output = QString::fromLocal8Bit(process.readAll()).trimmed();
-            failed = QStringLiteral("%1 failed: %2").arg(program, output);
-            if (!output.contains(QStringLiteral("lock"), Qt::CaseInsensitive))
-                break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return failed;
+        return runTool(program, arguments, input);
     }
 
     QString file(const char *name) const { return m_dir.filePath(QString::fromLatin1(name)); }
-
-    QString makeCertificates() const
-    {
-        const QString host = QStringLiteral("ftp.") + m_options.domain;
-        const QString other = QStringLiteral("ftp.other-host.test");
-        // RSA: the one cipher vsftpd offers for TLS 1.2 by default needs it.
-        const QStringList key = {QStringLiteral("-newkey"), QStringLiteral("rsa:2048"), QStringLiteral("-nodes")};
-        QString failed
-            = run(QStringLiteral("openssl"),
-                  QStringList {QStringLiteral("req"), QStringLiteral("-x509")} + key
-                      + QStringList {QStringLiteral("-keyout"), file("ca.key"), QStringLiteral("-out"), file("ca.pem"),
-                                     QStringLiteral("-subj"), QStringLiteral("/CN=Test authority"),
-                                     QStringLiteral("-days"), QStringLiteral("2")});
-        if (!failed.isEmpty())
-            return failed;
-        using C = Options::Certificate;
-        const QString name = m_options.certificate == C::ForOtherHost ? other : host;
-        if (m_options.certificate == C::SelfSigned)
-            return run(QStringLiteral("openssl"),
-                       QStringList {QStringLiteral("req"), QStringLiteral("-x509")} + key
-                           + QStringList {QStringLiteral("-keyout"), file("server.key"), QStringLiteral("-out"),
-                                          file("server.pem"), QStringLiteral("-subj"), QStringLiteral("/CN=") + name,
-                                          QStringLiteral("-addext"), QStringLiteral("subjectAltName=DNS:") + name,
-                                          QStringLiteral("-days"), QStringLiteral("2")});
-        failed = run(QStringLiteral("openssl"),
-                     QStringList {QStringLiteral("req")} + key
-                         + QStringList {QStringLiteral("-keyout"), file("server.key"), QStringLiteral("-out"),
-                                        file("server.csr"), QStringLiteral("-subj"), QStringLiteral("/CN=") + name});
-        if (!failed.isEmpty())
-            return failed;
-        QFile extensions(file("server.ext"));
-        if (!extensions.open(QIODevice::WriteOnly))
-            return extensions.errorString();
-        extensions.write("subjectAltName=DNS:" + name.toUtf8() + '\n');
-        extensions.close();
-        return run(QStringLiteral("openssl"),
-                   {QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"), file("server.csr"),
-                    QStringLiteral("-CA"), file("ca.pem"), QStringLiteral("-CAkey"), file("ca.key"),
-                    QStringLiteral("-CAcreateserial"), QStringLiteral("-out"), file("server.pem"),
-                    QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-extfile"), file("server.ext")});
-    }
 
     // A run of free ports below the range the system hands out by itself, so
     // that neither this server's nor another test's connections take them.
@@ -184,7 +119,8 @@ private:
         ::chmod(QFile::encodeName(m_dir.path()).constData(), 0755);
         QDir(m_dir.path()).mkpath(QStringLiteral("home"));
         QDir(m_dir.path()).mkpath(QStringLiteral("empty"));
-        QString failed = makeCertificates();
+        QString failed
+            = makeTestCertificates(m_dir.path(), QStringLiteral("ftp.") + m_options.domain, m_options.certificate);
         if (!failed.isEmpty())
             return failed;
 

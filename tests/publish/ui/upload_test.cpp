@@ -231,7 +231,7 @@ TEST_F(Upload, aFileTheHostRefusesKeepsTheServersFrontPage_andIsNamedInOneMessag
     EXPECT_EQ(dialogs.messages.first().toStdString(),
               QStringLiteral("Not everything in \u201cTravel.blog_files\u201d could be uploaded:\n\n"
                              "\u201cTravel.blog_files/.refused.jpg\u201d: The server said: \u201c550 Permission "
-                             "denied.\u201d The old copy on the server stays as it was.\n\n"
+                             "denied.\u201d\n\n"
                              "The front page was not sent, so the site on the server still shows its earlier front "
                              "page.")
                   .toStdString());
