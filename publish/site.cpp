@@ -147,8 +147,18 @@ QString mediaCopyName(const QString &source)
 {
     const QString name = QFileInfo(source).fileName();
     const QString served = servedName(name);
-    // Only a name that grew can be too long for a file name.
-    return served == name ? name : fitted(served, {});
+    // Only a name that grew can be too long for a file name. The stem gives
+    // way and the extension stays, as hosts tell a file's type by it; the dot
+    // the name began with starts no extension, and no type is told by a
+    // longer one than this.
+    constexpr qsizetype kLongestExtension = 32;
+    if (served == name)
+        return name;
+    const qsizetype dot = served.lastIndexOf(u'.');
+    const QString extension = dot > 1 ? served.mid(dot) : QString();
+    if (extension.toUtf8().size() > kLongestExtension)
+        return fitted(served, {});
+    return fitted(served.left(dot > 1 ? dot : served.size()), extension);
 }
 
 QString htmlText(const QString &text)

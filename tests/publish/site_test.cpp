@@ -82,9 +82,25 @@ TEST(MediaCopyName, givesANameBeginningWithADotTheLeadingUnderscoreOfAPageName)
         SCOPED_TRACE(c.source);
         EXPECT_EQ(mediaCopyName(QString::fromUtf8(c.source)), QString::fromUtf8(c.name));
     }
-    // A dot name as long as a file name may be is cut at a character to stay one.
-    const QString longest = QStringLiteral(".") + QString(127, QChar(u'\u00e9')); // 255 bytes
-    EXPECT_EQ(mediaCopyName(QStringLiteral("/pics/") + longest), QStringLiteral("_.") + QString(126, QChar(u'\u00e9')));
+    // A dot name as long as a file name may be is cut at a character to stay
+    // one, in its stem: its extension stays whole.
+    const struct {
+        QString source;
+        QString name;
+    } longest[] = {
+        {QStringLiteral(".") + QString(127, QChar(u'\u00e9')), QStringLiteral("_.") + QString(126, QChar(u'\u00e9'))},
+        {QStringLiteral(".") + QString(125, QChar(u'\u00e9')) + QStringLiteral(".jpg"),
+         QStringLiteral("_.") + QString(124, QChar(u'\u00e9')) + QStringLiteral(".jpg")},
+        {QStringLiteral(".") + QString(249, QChar(u'a')) + QStringLiteral(".jpeg"),
+         QStringLiteral("_.") + QString(248, QChar(u'a')) + QStringLiteral(".jpeg")},
+        {QStringLiteral(".a.") + QString(252, QChar(u'b')), QStringLiteral("_.a.") + QString(251, QChar(u'b'))},
+    };
+    for (const auto &c : longest) {
+        SCOPED_TRACE(c.source.toStdString());
+        ASSERT_EQ(c.source.toUtf8().size(), 255);
+        EXPECT_EQ(mediaCopyName(QStringLiteral("/pics/") + c.source), c.name);
+        EXPECT_LE(c.name.toUtf8().size(), 255);
+    }
 }
 
 TEST(Addresses, encodeWhatABrowserWouldReadAsSomethingElse)
