@@ -3,7 +3,14 @@
 set -euo pipefail
 
 NUVARI_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-NUVARI_BUILD=${NUVARI_BUILD:-$NUVARI_ROOT/build}
+# NUVARI_SANITIZE=1 builds with the address and undefined-behaviour checks, in
+# a folder of its own unless told, so that it never mixes with the normal build.
+NUVARI_SANITIZE=${NUVARI_SANITIZE:-0}
+if [ "$NUVARI_SANITIZE" = 1 ]; then
+  NUVARI_BUILD=${NUVARI_BUILD:-$NUVARI_ROOT/build-sanitize}
+else
+  NUVARI_BUILD=${NUVARI_BUILD:-$NUVARI_ROOT/build}
+fi
 
 # Everything the build, the tests and the program use, tools included: a
 # minimal Debian has none of them, not even make.
@@ -57,9 +64,10 @@ nuvari_install_missing() {
 
 # NUVARI_WERROR=1 (as CI sets it) makes every compiler warning an error.
 nuvari_build() {
-  local werror=OFF
+  local werror=OFF sanitize=OFF
   [ "${NUVARI_WERROR:-0}" = 1 ] && werror=ON
+  [ "$NUVARI_SANITIZE" = 1 ] && sanitize=ON
   cmake -S "$NUVARI_ROOT" -B "$NUVARI_BUILD" -DCMAKE_BUILD_TYPE="${NUVARI_BUILD_TYPE:-RelWithDebInfo}" \
-    -DNUVARI_WERROR="$werror" >/dev/null
+    -DNUVARI_WERROR="$werror" -DNUVARI_SANITIZE="$sanitize" >/dev/null
   cmake --build "$NUVARI_BUILD" -j"${NUVARI_JOBS:-$(nproc)}"
 }

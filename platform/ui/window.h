@@ -89,7 +89,7 @@ public:
     static W *instance()
     {
         if (s_open)
-            return s_open;
+            return static_cast<W *>(s_open);
         if (isQuitting())
             throw Quitting();
         W *window = new W();
@@ -98,15 +98,17 @@ public:
     }
     static bool isOpen() { return s_open != nullptr; }
     // The open instance without making one.
-    static W *openInstance() { return s_open; }
+    static W *openInstance() { return static_cast<W *>(s_open); }
 
 protected:
     WindowOf()
         : Window(this)
     {
         // Registered before any control exists, so open handlers that reach
-        // the window through its accessor find this instance.
-        s_open = static_cast<W *>(this);
+        // the window through its accessor find this instance. Held as this
+        // base: the W around it is not built yet, and only the accessors,
+        // reached once it is, hand it out as one.
+        s_open = this;
     }
     ~WindowOf() override
     {
@@ -142,7 +144,7 @@ protected:
     }
 
 private:
-    static inline W *s_open = nullptr;
+    static inline WindowOf *s_open = nullptr;
 };
 
 } // namespace platform

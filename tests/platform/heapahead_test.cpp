@@ -10,6 +10,16 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+// The address check brings an allocator of its own, which takes nothing from
+// the C library's heap: there is no heap here to grow and serve from.
+#if defined(__SANITIZE_ADDRESS__)
+#define NUVARI_OWN_ALLOCATOR 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define NUVARI_OWN_ALLOCATOR 1
+#endif
+#endif
+
 namespace {
 
 long minorFaults()
@@ -70,6 +80,9 @@ long minorFaults()
 
 TEST(HeapAhead, growsTheHeapFaultsItInAndServesTheNextAllocationsFromIt)
 {
+#ifdef NUVARI_OWN_ALLOCATOR
+    GTEST_SKIP() << "The address check's allocator replaces the C library's heap, which this grows and measures.";
+#endif
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(growTouchAndAllocate(), testing::ExitedWithCode(0), "");
 }

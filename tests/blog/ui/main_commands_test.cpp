@@ -466,11 +466,12 @@ TEST_F(DocumentCommands, aHandedOverFileThatOpensNoBlogIsToldWithoutAQuestion)
     } cases[] = {
         {QStringLiteral(NUVARI_TEST_DATA "/media/clip.mov"), "is not a blog document"},
         {textFile(QStringLiteral("README"), "Nothing to see here.\n"), "is not a blog document"},
+        // A blog document's records, then a zero byte, as no text holds.
         {textFile(QStringLiteral("Binary.blog"),
                   QByteArray("\x0F"
                              "BLOG PREFS\x0F"
-                             "stop\x0F\0",
-                             21)),
+                             "stop\x0F")
+                      + '\0'),
          "is not a blog document"},
         {path(QStringLiteral("Gone.blog")), "cannot be found"},
         {unreadable, "cannot be read"},
