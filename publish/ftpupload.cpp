@@ -158,10 +158,14 @@ SendOutcome FtpConnection::send(const QString &localFile, const QString &folderU
                 reading.isPlain() ? QStringLiteral("It cannot be read: %1").arg(reading.reason()) : reading.reason()};
     const QByteArray temporaryName = temporary.toUtf8();
     const auto rename = [&] { return m_transfer->commands(folderUrl, {"RNFR " + temporaryName, "RNTO " + ownName}); };
-    const auto removeTemporary = [&] { m_transfer->commands(folderUrl, {"DELE " + temporaryName}); };
+    // Whether the server could still be reached the last time it was asked to delete the temporary copy.
+    bool reachable = true;
+    const auto removeTemporary
+        = [&] { reachable = m_transfer->commands(folderUrl, {"DELE " + temporaryName}).stop != FtpStop::Connection; };
     const auto held = [&](const QByteArray &which) { return m_transfer->held(folderUrl, which); };
-    // An old copy is spoken of only where the server says it holds one.
-    const auto holdsOldCopy = [&] { return held(ownName).state == FtpHeld::State::Held; };
+    // An old copy is spoken of only where the server says it holds one; a
+    // server that could not be reached is not waited for again.
+    const auto holdsOldCopy = [&] { return reachable && held(ownName).state == FtpHeld::State::Held; };
 
     // The file goes to a name of its own beside the old copy and takes the old
     // one's place only once it is whole there, so a transfer that fails (which
