@@ -212,8 +212,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // The pages are what the run wrote there beside the feed and the copies of the pictures and movies,
     // whatever their names: a picture may be named like a page.
     QSet<QString> copyNames;
-    for (const QString &source : QDir(media).entryList(QDir::Files | QDir::Hidden))
-        copyNames.insert(mediaCopyName(media + u'/' + source));
+    for (const QString &source : QDir(media).entryList(QDir::Files | QDir::Hidden)) {
+        const QString copyName = mediaCopyName(media + u'/' + source);
+        copyNames.insert(copyName);
+        // Hosts tell a file's type by its extension: a copy keeps its source's.
+        const qsizetype dot = source.lastIndexOf(u'.');
+        const QString extension = dot > 0 ? source.mid(dot) : QString();
+        require(extension.toUtf8().size() > 32 || copyName.endsWith(extension), "a copy keeps its extension",
+                source + u' ' + copyName);
+        require(copyName.toUtf8().size() <= 255, "a copy's name fits a file name", copyName);
+    }
     QStringList pages;
     for (const QString &fileName : QDir(files).entryList(QDir::Files | QDir::Hidden)) {
         const bool copy = contents(files + u'/' + fileName) == kMediaBytes;
