@@ -52,7 +52,7 @@ struct FtpCommandsDone {
 struct FtpHeld {
     enum class State {
         Unknown, // it could not be asked, or did not say
-        None, // it refused to give a size: it holds no file under the name
+        None, // it refused to give a size: as far as it tells, it holds no file under the name
         Held, // it gave the file's size
     };
     State state = State::Unknown;

@@ -155,10 +155,10 @@ QString mediaCopyName(const QString &source)
     if (served == name)
         return name;
     const qsizetype dot = served.lastIndexOf(u'.');
-    const QString extension = dot > 1 ? served.mid(dot) : QString();
+    QString extension = dot > 1 ? served.mid(dot) : QString();
     if (extension.toUtf8().size() > kLongestExtension)
-        return fitted(served, {});
-    return fitted(served.left(dot > 1 ? dot : served.size()), extension);
+        extension.clear();
+    return fitted(served.chopped(extension.size()), extension);
 }
 
 QString htmlText(const QString &text)

@@ -799,7 +799,8 @@ namespace {
 
 // Trusts the test server's own certificate authority for the length of a test.
 struct FtpsRoute : Route {
-    explicit FtpsRoute(const TestFtpsServer &server)
+    template <class Server>
+    explicit FtpsRoute(const Server &server)
         : Route(server.route())
     {
         ftpSettings().certificateAuthorities = server.authorityFile();
@@ -945,8 +946,7 @@ TEST(Ftps, aFileRefusedWhileItsDataConnectionIsStillBeingSecuredIsNamedAlone_and
         options.refuses = QString::fromUtf8(c.refuses);
         TestResettingFtpsServer server(options);
         ASSERT_EQ(server.whyNotRunning(), QString());
-        Route route(server.route());
-        ftpSettings().certificateAuthorities = server.authorityFile();
+        FtpsRoute route(server);
         QTemporaryDir dir;
         const QString folder = dir.filePath(QStringLiteral("Travel.blog_files"));
         writeFile(folder + QStringLiteral("/.htaccess"), "Options -Indexes\n");
