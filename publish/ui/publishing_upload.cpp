@@ -59,8 +59,8 @@ void uploadBlog(Main &main, const QString &frontPage)
         tell(pageName, pageSent, reason.isEmpty() ? failed + u'.' : failed + QStringLiteral(":\n\n") + reason);
         progress()->Refresh();
     } else {
-        failures << QStringLiteral(
-            "The front page was not sent, so the site on the server still shows its earlier front page.");
+        failures << QStringLiteral("The front page was not sent, so the site on the server keeps the front page it had "
+                                   "before, if it had one.");
     }
 
     if (!failures.isEmpty())

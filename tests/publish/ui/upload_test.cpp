@@ -96,8 +96,8 @@ struct ReplacedTransfer {
 // The folder goes first; the front page follows only when the whole folder arrived.
 TEST_F(Upload, progressShowsEachItemThenItsOutcome_andTheFrontPageGoesLastAndOnlyAfterTheWholeFolder)
 {
-    const QString notSent
-        = QStringLiteral("The front page was not sent, so the site on the server still shows its earlier front page.");
+    const QString notSent = QStringLiteral(
+        "The front page was not sent, so the site on the server keeps the front page it had before, if it had one.");
     const struct {
         const char *file;
         const char *folder;
@@ -232,8 +232,8 @@ TEST_F(Upload, aFileTheHostRefusesKeepsTheServersFrontPage_andIsNamedInOneMessag
               QStringLiteral("Not everything in \u201cTravel.blog_files\u201d could be uploaded:\n\n"
                              "\u201cTravel.blog_files/.refused.jpg\u201d: The server said: \u201c550 Permission "
                              "denied.\u201d\n\n"
-                             "The front page was not sent, so the site on the server still shows its earlier front "
-                             "page.")
+                             "The front page was not sent, so the site on the server keeps the front page it had "
+                             "before, if it had one.")
                   .toStdString());
     EXPECT_EQ(server.logins(), 1);
 }
