@@ -37,7 +37,10 @@ struct FtpStored {
     FtpStop stop = FtpStop::No;
 };
 
-// What became of commands sent to the server.
+// What became of commands sent to the server. A request ends the upload
+// (stop) only where the server could not be reached or refused the login; a
+// command whose reply was lost once the server had been reached is told as
+// unanswered, and the next request connects afresh.
 struct FtpCommandsDone {
     bool done = false;
     QByteArray refused; // the command the server refused ("RNTO"), "" when none was
@@ -57,7 +60,21 @@ struct FtpHeld {
     };
     State state = State::Unknown;
     qint64 size = -1;
+    // The server's reply when it gave one ("213 3000"), else why it could not be asked, for the user.
+    QString said;
+    FtpStop stop = FtpStop::No;
 };
+
+// A reason as a sentence that ends with its stop, so that another can follow
+// it: "… Forbidden filename”" becomes "… Forbidden filename”.".
+inline QString asSentence(QString text)
+{
+    text = text.trimmed();
+    const qsizetype end = text.size() - (text.endsWith(u'\u201d') ? 2 : 1);
+    if (!text.isEmpty() && (end < 0 || !QStringView(u".!?").contains(text.at(end))))
+        text += u'.';
+    return text;
+}
 
 // One connection and one login, kept for every request made through it,
 // until a request leaves the connection where the server's next reply might

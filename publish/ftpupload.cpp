@@ -30,6 +30,32 @@ QString encoded(const QString &part, const QByteArray &keep = {})
 // Said of a file the server did not take when what it held under the file's name is untouched.
 const QString kOldCopyStays = QStringLiteral(" The old copy on the server stays as it was.");
 
+// What the server answered, asked for a file's size.
+QString answered(const FtpHeld &held)
+{
+    const bool replied
+        = held.said.size() >= 3 && held.said.at(0).isDigit() && held.said.at(1).isDigit() && held.said.at(2).isDigit();
+    return replied ? QStringLiteral("it answered \u201c%1\u201d").arg(held.said)
+                   : QStringLiteral("it could not be asked (%1)").arg(held.said);
+}
+
+// What that tells of the file under its own name, after a rename the server never answered.
+QString whatItHolds(const FtpHeld &own, qint64 size)
+{
+    switch (own.state) {
+    case FtpHeld::State::Held:
+        return own.size == size ? QStringLiteral("the file under that name is either the new copy or an old one of "
+                                                 "the same length.")
+                                : QStringLiteral("the file under that name is not the new copy, so the old copy "
+                                                 "stays as it was.");
+    case FtpHeld::State::None:
+        return QStringLiteral("it holds no file under that name.");
+    case FtpHeld::State::Unknown:
+        break;
+    }
+    return QStringLiteral("what it holds under that name is not known.");
+}
+
 // Some servers answer that a file arrived whole and keep only a part of it;
 // those that know the SIZE command tell how much. Such a file was not stored.
 bool keptOnlyPart(FtpStored &stored, qint64 size)
@@ -47,7 +73,7 @@ QString named(const QString &shownPath, const SendOutcome &outcome)
 {
     if (outcome.stop == FtpStop::Login)
         return outcome.reason;
-    const QString reason = QStringLiteral("\u201c%1\u201d: %2").arg(shownPath, outcome.reason);
+    const QString reason = QStringLiteral("\u201c%1\u201d: %2").arg(shownPath, asSentence(outcome.reason));
     return outcome.stop == FtpStop::Connection
         ? reason + QStringLiteral(" The upload stopped there: nothing after it was sent.")
         : reason;
@@ -156,113 +182,174 @@ SendOutcome FtpConnection::send(const QString &localFile, const QString &folderU
     if (!reading.handTo(file))
         return {false,
                 reading.isPlain() ? QStringLiteral("It cannot be read: %1").arg(reading.reason()) : reading.reason()};
+    const qint64 size = file.size();
     const QByteArray temporaryName = temporary.toUtf8();
-    const auto rename = [&] { return m_transfer->commands(folderUrl, {"RNFR " + temporaryName, "RNTO " + ownName}); };
-    // Whether the server could still be reached the last time it was asked to delete the temporary copy.
-    bool reachable = true;
-    const auto removeTemporary
-        = [&] { reachable = m_transfer->commands(folderUrl, {"DELE " + temporaryName}).stop != FtpStop::Connection; };
-    const auto held = [&](const QByteArray &which) { return m_transfer->held(folderUrl, which); };
-    // An old copy is spoken of only where the server says it holds one; a
-    // server that could not be reached is not waited for again.
-    const auto holdsOldCopy = [&] { return reachable && held(ownName).state == FtpHeld::State::Held; };
+    FtpTransfer &transfer = *m_transfer;
+    const auto rename = [&] { return transfer.commands(folderUrl, {"RNFR " + temporaryName, "RNTO " + ownName}); };
+    const auto removeTemporary = [&] { return transfer.commands(folderUrl, {"DELE " + temporaryName}); };
+    const auto held = [&](const QByteArray &which) { return transfer.held(folderUrl, which); };
+
+    // A refused login or a server that can no longer be reached ends the
+    // upload: what became of the file is told with it, and the temporary
+    // copy that may stay on the server is named.
+    const QString mayStay
+        = QStringLiteral(" Its new copy, whole or in part, may stay on the server as \u201c%1\u201d.").arg(temporary);
+    const auto endedBy = [&](FtpStop stop, const QString &why, const QString &failed, bool temporaryMayStay) {
+        QString told = asSentence(failed);
+        if (temporaryMayStay)
+            told += mayStay;
+        if (stop == FtpStop::Login)
+            return SendOutcome {false, why, stop, told};
+        return SendOutcome {false, told + QStringLiteral(" The server could not be reached again: ") + asSentence(why),
+                            stop};
+    };
+    // A temporary copy whose deletion the server never answered may stay.
+    const auto leftOver
+        = [&](const FtpCommandsDone &removed) { return removed.unanswered.isEmpty() ? QString() : mayStay; };
+    // A file that failed, its new copy gone from the server: the old copy
+    // is spoken of only where the server says it holds one.
+    const auto failedKeepingOld = [&](const QString &failed, const QString &more = {}) {
+        const FtpHeld own = held(ownName);
+        if (own.stop != FtpStop::No)
+            return endedBy(own.stop, own.said, failed + more, false);
+        return SendOutcome {
+            false, asSentence(failed) + (own.state == FtpHeld::State::Held ? kOldCopyStays : QString()) + more};
+    };
 
     // The file goes to a name of its own beside the old copy and takes the old
     // one's place only once it is whole there, so a transfer that fails (which
     // a server empties the file for) never touches the old copy.
-    FtpStored stored = m_transfer->store(file, folderUrl + encoded(temporary));
-    keptOnlyPart(stored, file.size());
+    FtpStored stored = transfer.store(file, folderUrl + encoded(temporary));
+    keptOnlyPart(stored, size);
     if (!stored.stored) {
-        if (stored.nameTouched)
-            removeTemporary();
-        // A refused login or a lost connection is told for the whole upload, not for this file.
-        if (stored.stop == FtpStop::No) {
-            if (!stored.reason.endsWith(u'.') && !stored.reason.endsWith(u'\u201d'))
-                stored.reason += u'.';
-            if (holdsOldCopy())
-                stored.reason += kOldCopyStays;
-        }
-        return {false, stored.reason, stored.stop};
+        // A refused login or a server out of reach before the file began is told for the whole upload.
+        if (stored.stop != FtpStop::No)
+            return {false, stored.reason, stored.stop};
+        if (!stored.nameTouched)
+            return failedKeepingOld(stored.reason);
+        const FtpCommandsDone removed = removeTemporary();
+        if (removed.stop != FtpStop::No)
+            return endedBy(removed.stop, removed.reason, stored.reason, true);
+        return failedKeepingOld(stored.reason, leftOver(removed));
     }
-    FtpCommandsDone renamed = rename();
+
+    const QString notRenamed = QStringLiteral("The whole new copy is on the server, but was not given the file's name");
+    const QString onlyAsTemporary
+        = QStringLiteral("; what the server held under that name may be gone, and the whole new copy is on the server "
+                         "only as \u201c%1\u201d.")
+              .arg(temporary);
     // Some servers (Windows ones) rename onto no name that is in use: the old
-    // copy goes, now that the new one is whole beside it, and the new one follows.
+    // copy goes, now that the new one is whole beside it, and the new one
+    // follows. A rename the server never answered, at either of its
+    // commands, may have happened all the same: the server is asked what it
+    // holds, and the new copy still whole under its temporary name is
+    // renamed again. The file counts as sent only on what the server tells:
+    // the size of the temporary copy told after the store, that copy gone,
+    // and the new length under the file's own name. Only a rename the server
+    // refused with a reply of its own leads to sending the file under its own
+    // name, which would write over the live copy in place.
+    FtpCommandsDone renamed = rename();
     bool oldMayBeGone = false;
-    if (renamed.refused == "RNTO") {
-        const FtpCommandsDone removed = m_transfer->commands(folderUrl, {"DELE " + ownName});
-        // A server that refused the DELE, or was never sent it, still holds
-        // the old copy; one whose reply never came may have deleted it, and is asked.
-        oldMayBeGone = removed.done || (removed.unanswered == "DELE" && !holdsOldCopy());
-        if (removed.done)
-            renamed = rename();
-    }
-    if (renamed.done)
-        return {true, {}};
-    // A rename the server never answered may have happened all the same: the
-    // server is asked what it holds. The new copy gone from its temporary
-    // name and whole under the file's own is the file sent; still whole
-    // under its temporary name, it is renamed again.
-    bool eitherCopy = false;
-    for (int asked = 0; renamed.unanswered == "RNTO" && asked < 2; ++asked) {
-        const FtpHeld newCopy = held(temporaryName);
-        if (newCopy.state == FtpHeld::State::None) {
-            const FtpHeld own = held(ownName);
-            if (own.state == FtpHeld::State::Held && own.size == file.size())
-                return {true, {}};
-        }
-        eitherCopy = newCopy.state != FtpHeld::State::Held || newCopy.size != file.size();
-        if (eitherCopy)
-            break;
-        if ((renamed = rename()).done)
+    const auto notRenamedYet = [&] { return notRenamed + (oldMayBeGone ? onlyAsTemporary : QStringLiteral(".")); };
+    bool triedOverOld = false;
+    int lostReplies = 0;
+    for (;;) {
+        if (renamed.stop != FtpStop::No)
+            return endedBy(renamed.stop, renamed.reason, notRenamedYet(), !oldMayBeGone);
+        if (renamed.done)
             return {true, {}};
-    }
-    // What the server holds under the file's name is then left as it is, and
-    // nothing is sent over it, which could leave it holding neither copy.
-    if (eitherCopy || renamed.unanswered == "RNTO") {
-        const QString unsure = QStringLiteral("The server did not answer whether it renamed the new copy onto the "
-                                              "old one, and could not be asked which it holds: ");
+        if (renamed.refused == "RNTO" && !triedOverOld) {
+            triedOverOld = true;
+            const FtpCommandsDone removed = transfer.commands(folderUrl, {"DELE " + ownName});
+            if (removed.stop != FtpStop::No)
+                return endedBy(removed.stop, removed.reason, notRenamed + u'.', true);
+            // A server that refused the DELE, or was never sent it, still
+            // holds the old copy; one whose reply never came is asked.
+            bool gone = removed.done;
+            if (!removed.unanswered.isEmpty()) {
+                const FtpHeld own = held(ownName);
+                if (own.stop != FtpStop::No)
+                    return endedBy(own.stop, own.said, notRenamed + onlyAsTemporary, false);
+                oldMayBeGone = own.state != FtpHeld::State::Held;
+                gone = own.state == FtpHeld::State::None;
+            }
+            oldMayBeGone = oldMayBeGone || removed.done;
+            if (!gone)
+                break;
+            renamed = rename();
+            continue;
+        }
+        if (renamed.unanswered.isEmpty())
+            break;
+        const FtpHeld newCopy = held(temporaryName);
+        if (newCopy.stop != FtpStop::No)
+            return endedBy(newCopy.stop, newCopy.said, notRenamedYet(), !oldMayBeGone);
+        const bool stillWhole = newCopy.state == FtpHeld::State::Held && newCopy.size == size;
+        if (stillWhole && ++lostReplies < 2) {
+            renamed = rename();
+            continue;
+        }
+        if (stillWhole) {
+            const QString twice = QStringLiteral("The server twice did not answer whether it gave the new copy the "
+                                                 "file's name, and afterwards still held the whole new copy under "
+                                                 "its temporary name");
+            if (oldMayBeGone)
+                return {false, twice + onlyAsTemporary};
+            const FtpCommandsDone removed = removeTemporary();
+            if (removed.stop != FtpStop::No)
+                return endedBy(removed.stop, removed.reason, twice + u'.', true);
+            return failedKeepingOld(twice + u'.', leftOver(removed));
+        }
+        const FtpHeld own = held(ownName);
+        if (own.stop != FtpStop::No)
+            return endedBy(own.stop, own.said, notRenamedYet(), !oldMayBeGone);
+        if (newCopy.state == FtpHeld::State::None && stored.sizeOnServer == size && own.state == FtpHeld::State::Held
+            && own.size == size)
+            return {true, {}};
+        // What the server holds under the file's name is then left as it
+        // is, and nothing is sent over it, which could leave it holding
+        // neither copy. Whichever copy it holds is whole, and the new one is
+        // no longer needed beside it, unless the old one may be gone.
+        const QString unsure = QStringLiteral("The server did not answer whether it gave the new copy the file's "
+                                              "name. Asked afterwards for the size of \u201c%1\u201d, %2, and for "
+                                              "that of \u201c%3\u201d, %4: %5")
+                                   .arg(temporary, answered(newCopy), name, answered(own), whatItHolds(own, size));
         if (oldMayBeGone)
             return {false,
                     unsure
-                        + QStringLiteral("the old copy may be gone, and the whole new copy is on the server either "
-                                         "under the file's name or as \u201c%1\u201d. Renaming: %2")
-                              .arg(temporary, renamed.reason)};
-        // Whichever copy it holds is whole, and the new one is no longer needed beside it.
-        removeTemporary();
-        return {
-            false,
-            unsure + QStringLiteral("it may hold either copy under the file's name. Renaming: %1").arg(renamed.reason)};
+                        + QStringLiteral(" The whole new copy may be on the server only as \u201c%1\u201d.")
+                              .arg(temporary)};
+        const FtpCommandsDone removed = removeTemporary();
+        if (removed.stop != FtpStop::No)
+            return endedBy(removed.stop, removed.reason, unsure, true);
+        return {false, unsure + leftOver(removed)};
     }
+
     // A server that renames nothing takes the file under its own name, as it
     // took every file before uploads went by way of a temporary name.
     FtpStored direct;
     if (file.seek(0))
-        direct = m_transfer->store(file, folderUrl + encoded(name));
+        direct = transfer.store(file, folderUrl + encoded(name));
     else
         direct.reason = QStringLiteral("It cannot be read: %1").arg(file.errorString());
-    keptOnlyPart(direct, file.size());
+    keptOnlyPart(direct, size);
     if (direct.stored) {
         removeTemporary();
         return {true, {}};
     }
-    const QString tried = QStringLiteral("Renaming: %1 Under its own name: %2").arg(renamed.reason, direct.reason);
-    if (!oldMayBeGone && !direct.nameTouched) {
-        removeTemporary();
-        return {false,
-                QStringLiteral("The server neither renamed the new copy onto the old one nor took it under its own "
-                               "name%1 ")
-                        .arg(holdsOldCopy() ? QStringLiteral("; the old copy stays as it was.") : QStringLiteral("."))
-                    + tried,
-                direct.stop};
-    }
-    // The old copy may be gone: the new one, whole, stays where it is.
-    return {false,
-            QStringLiteral("The server neither renamed the new copy onto the old one nor took it under its own "
-                           "name; the old copy may be gone, and the whole new copy is on the server only as "
-                           "\u201c%1\u201d. ")
-                    .arg(temporary)
-                + tried,
-            direct.stop};
+    const QString neither
+        = QStringLiteral("The server neither gave the new copy the file's name nor took it under that name");
+    const QString tried = QStringLiteral(" Renaming: %1 Under the file's name: %2")
+                              .arg(asSentence(renamed.reason), asSentence(direct.reason));
+    if (direct.stop != FtpStop::No)
+        return endedBy(direct.stop, direct.reason,
+                       neither + (oldMayBeGone ? onlyAsTemporary : QStringLiteral(".")) + tried, !oldMayBeGone);
+    if (oldMayBeGone || direct.nameTouched)
+        return {false, neither + onlyAsTemporary + tried};
+    const FtpCommandsDone removed = removeTemporary();
+    if (removed.stop != FtpStop::No)
+        return endedBy(removed.stop, removed.reason, neither + u'.' + tried, true);
+    return failedKeepingOld(neither + u'.', tried + leftOver(removed));
 }
 
 SendOutcome FtpConnection::sendFile(const QString &localFile, const QString &folderUrl)
@@ -276,9 +363,14 @@ SendOutcome FtpConnection::sendFile(const QString &localFile, const QString &fol
     platform::backgroundTask();
     const QString folder = info.absolutePath();
     const QString name = info.fileName();
-    return toldOnce(send(localFile, folderUrl, name, temporaryUploadName(name, [&](const QString &other) {
-                             return QFileInfo::exists(platform::pathInFolder(folder, other));
-                         })));
+    SendOutcome outcome
+        = toldOnce(send(localFile, folderUrl, name, temporaryUploadName(name, [&](const QString &other) {
+                            return QFileInfo::exists(platform::pathInFolder(folder, other));
+                        })));
+    // What became of the file comes before the refused login that ended the upload.
+    if (!outcome.itemReason.isEmpty())
+        outcome.reason = outcome.itemReason + QStringLiteral("\n\n") + outcome.reason;
+    return outcome;
 }
 
 SendOutcome FtpConnection::sendFolder(const QString &localFolder, const QString &folderUrl)
@@ -301,12 +393,13 @@ SendOutcome FtpConnection::sendFolder(const QString &localFolder, const QString 
     // login, which no file of the folder is to blame for, is told alone.
     if (!failures.isEmpty()) {
         outcome.sent = false;
-        if (outcome.stop != FtpStop::No)
+        if (!outcome.reason.isEmpty())
             failures << outcome.reason;
         outcome.reason = QStringLiteral("Not everything in \u201c%1\u201d could be uploaded:\n\n").arg(name)
             + failures.join(QStringLiteral("\n\n"));
     } else if (!outcome.sent && outcome.stop != FtpStop::Login) {
-        outcome.reason = QStringLiteral("\u201c%1\u201d could not be uploaded: %2").arg(name, outcome.reason);
+        outcome.reason
+            = QStringLiteral("\u201c%1\u201d could not be uploaded: %2").arg(name, asSentence(outcome.reason));
     }
     return outcome;
 }
@@ -315,7 +408,8 @@ SendOutcome FtpConnection::toldOnce(SendOutcome outcome) const
 {
     if (outcome.stop != FtpStop::Login)
         return outcome;
-    outcome.reason = QStringLiteral("The server refused the login, so the upload stopped. ") + outcome.reason;
+    outcome.reason
+        = QStringLiteral("The server refused the login, so the upload stopped. ") + asSentence(outcome.reason);
     if (m_password.isEmpty())
         outcome.reason += QStringLiteral(
             " No FTP password is known for this blog: type it as \u201cUser Password\u201d in the palette's "
@@ -355,10 +449,18 @@ SendOutcome FtpConnection::sendContents(const QString &localFolder, const QStrin
                    temporaryUploadName(entry.fileName(), taken));
         if (outcome.sent)
             continue;
-        // A sub-folder names what failed in it itself; a refused login is no file's own.
+        // A sub-folder names what failed in it itself; a refused login is no
+        // file's own, but what became of the file being sent before it is.
+        if (!entry.isDir() && outcome.stop == FtpStop::Login && !outcome.itemReason.isEmpty())
+            failures->append(named(shown, {false, outcome.itemReason}));
         if (!entry.isDir())
             outcome.reason = named(shown, outcome);
-        // Only a login or a connection that fails leaves nothing more to try.
+        // Only a login or a connection that fails leaves nothing more to try;
+        // a lost connection is told with the item it ended on, after those that failed before it.
+        if (outcome.stop == FtpStop::Connection && !outcome.reason.isEmpty()) {
+            failures->append(outcome.reason);
+            outcome.reason.clear();
+        }
         if (outcome.stop != FtpStop::No)
             return outcome;
         failures->append(outcome.reason);

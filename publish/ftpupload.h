@@ -61,6 +61,9 @@ struct SendOutcome {
     bool sent = false;
     QString reason; // why not, for the user; "" when sent
     FtpStop stop = FtpStop::No;
+    // With a refused login, what became of the item being sent before it,
+    // for the user; "" when nothing of it had been sent.
+    QString itemReason {};
 };
 
 // One connection and one login to a server, kept for every item sent through

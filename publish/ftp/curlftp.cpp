@@ -11,8 +11,11 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
+#include <netinet/in.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
@@ -29,14 +32,6 @@ size_t readFromFile(char *buffer, size_t size, size_t count, void *file)
     return read < 0 ? CURL_READFUNC_ABORT : static_cast<size_t>(read);
 }
 
-// Lets the windows repaint while a transfer runs.
-int keepWindowsDrawn(void *settings, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
-{
-    if (const auto whileSending = static_cast<const FtpTransferSettings *>(settings)->whileSending)
-        whileSending();
-    return 0;
-}
-
 class CurlTransfer final : public FtpTransfer {
 public:
     explicit CurlTransfer(const FtpTransferSettings &settings)
@@ -50,10 +45,11 @@ public:
 
     ~CurlTransfer() override
     {
-        if (m_curl)
-            curl_easy_cleanup(m_curl);
+        // The connections go first: closing them may still ask the handle where they lead.
         if (m_multi)
             curl_multi_cleanup(m_multi);
+        if (m_curl)
+            curl_easy_cleanup(m_curl);
         curl_slist_free_all(m_routes);
         m_settings.password.fill('\0');
     }
@@ -76,14 +72,23 @@ public:
         // A server that refuses the name outright has not opened the file; one
         // that began to take it, or failed later, may have emptied it.
         outcome.nameTouched = m_storeSent && !(m_storeAnswer.startsWith("55") && !m_storeBegun);
+        curl_off_t sent = 0;
+        curl_easy_getinfo(m_curl, CURLINFO_SIZE_UPLOAD_T, &sent);
         if (code == CURLE_ABORTED_BY_CALLBACK && file.error() != QFileDevice::NoError)
             outcome.reason = QStringLiteral("It cannot be read: %1").arg(file.errorString());
-        else if (code != CURLE_OK) {
+        else if (code == CURLE_SEND_ERROR && m_storeBegun && m_refusal.isEmpty() && sent > 0 && sent < file.size()) {
+            // A host's limit ends a file by dropping its data connection; the
+            // reply that says why comes on the login's connection, which goes
+            // unread, and cannot be read here where it came encrypted.
+            outcome.reason = QStringLiteral("The server stopped taking it part-way, after %1 of its %2 bytes, and "
+                                            "its reason was lost with the connection: servers do this when a file "
+                                            "is too large for them, a quota is reached or their disk is full.")
+                                 .arg(sent)
+                                 .arg(file.size());
+        } else if (code != CURLE_OK) {
             outcome.reason = failure(code);
             outcome.stop = stopFor(code);
         } else {
-            curl_off_t sent = 0;
-            curl_easy_getinfo(m_curl, CURLINFO_SIZE_UPLOAD_T, &sent);
             if (sent != file.size())
                 outcome.reason = QStringLiteral("Only %1 of its %2 bytes were sent.").arg(sent).arg(file.size());
             else
@@ -116,8 +121,13 @@ public:
         // In binary, as some servers give sizes in no other mode; a refusal
         // is an answer here, not a failure.
         FtpHeld held;
-        if (performThen({"TYPE I", "*SIZE " + name}) != CURLE_OK)
+        const CURLcode code = performThen({"TYPE I", "*SIZE " + name});
+        if (code != CURLE_OK) {
+            held.said = failure(code);
+            held.stop = stopFor(code);
             return held;
+        }
+        held.said = QString::fromUtf8(m_sizeAnswer);
         if (m_sizeOnServer >= 0) {
             held.state = FtpHeld::State::Held;
             held.size = m_sizeOnServer;
@@ -158,6 +168,9 @@ private:
                 return 0;
             if (command == "STOR")
                 transfer->m_storeSent = true;
+            // Past the login, the server has been reached.
+            if (!QList<QByteArray> {"AUTH", "USER", "PASS", "ACCT", "PBSZ", "PROT"}.contains(command))
+                transfer->m_reached = true;
             transfer->m_refusal.clear();
             transfer->m_awaiting.append(command);
             return 0;
@@ -165,6 +178,8 @@ private:
         // The file's own bytes, in and out, are no reply.
         if (type == CURLINFO_HEADER_IN)
             transfer->noteReply(QByteArray(data, static_cast<qsizetype>(size)).trimmed());
+        if (type == CURLINFO_HEADER_IN || type == CURLINFO_DATA_IN || type == CURLINFO_SSL_DATA_IN)
+            transfer->heardFromServer();
         return 0;
     }
 
@@ -209,8 +224,13 @@ private:
                 m_sizeOnServer = onServer;
         }
         if (line[0] == '4' || line[0] == '5') {
-            m_refusal = line;
-            m_refusedCommand = command;
+            // Told that a folder is missing after it refused to make it, the
+            // transfer fails on the folder for the reason the server gave then.
+            const bool folderRefused = command == "CWD" && !m_folderRefusal.isEmpty();
+            m_refusal = folderRefused ? m_folderRefusal : line;
+            m_refusedCommand = folderRefused ? QByteArray("MKD") : command;
+            if (command == "MKD")
+                m_folderRefusal = line;
         }
     }
 
@@ -244,14 +264,51 @@ private:
         if (m_routes)
             curl_easy_setopt(curl, CURLOPT_CONNECT_TO, m_routes);
         curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, keepWindowsDrawn);
-        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &m_settings);
+        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, whileWaiting);
+        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
+        curl_easy_setopt(curl, CURLOPT_OPENSOCKETFUNCTION, openConnection);
+        curl_easy_setopt(curl, CURLOPT_OPENSOCKETDATA, this);
         curl_easy_setopt(curl, CURLOPT_CLOSESOCKETFUNCTION, closeConnection);
         curl_easy_setopt(curl, CURLOPT_CLOSESOCKETDATA, this);
     }
 
+    using Clock = std::chrono::steady_clock;
+
+    // The server said or took something.
+    void heardFromServer() { m_lastHeard = Clock::now(); }
+    bool silentTooLong() const { return Clock::now() - m_lastHeard > std::chrono::seconds(m_settings.stallSeconds); }
+
+    // Lets the windows repaint while a transfer runs, and gives up on a
+    // server that has said and taken nothing for the stall limit, whatever
+    // the transfer is waiting for.
+    static int whileWaiting(void *self, curl_off_t, curl_off_t, curl_off_t, curl_off_t uploaded)
+    {
+        auto *transfer = static_cast<CurlTransfer *>(self);
+        if (uploaded != transfer->m_uploaded) {
+            transfer->m_uploaded = uploaded;
+            transfer->heardFromServer();
+        }
+        if (transfer->m_settings.whileSending)
+            transfer->m_settings.whileSending();
+        if (!transfer->silentTooLong())
+            return 0;
+        transfer->m_gaveUp = true;
+        return 1;
+    }
+
+    // Every connection the transfer opens is known, so that it can be ended without a goodbye.
+    static curl_socket_t openConnection(void *self, curlsocktype, curl_sockaddr *address)
+    {
+        const curl_socket_t socket = ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
+        if (socket != CURL_SOCKET_BAD)
+            static_cast<CurlTransfer *>(self)->m_sockets.append(socket);
+        return socket;
+    }
+
     QString failure(CURLcode code) const
     {
+        if (code == CURLE_LOGIN_DENIED && !m_loginRefusal.isEmpty())
+            return m_loginRefusal;
         // A server that refused says best itself what it refused; libcurl
         // would only restate it, and calls a file the server refused after
         // taking it in "a partial file", though the server kept none of it.
@@ -267,13 +324,14 @@ private:
     // Whether a failure is the login's or the connection's rather than the
     // request's own, so that no later request could be made either. Once the
     // server was asked to store a file, what failed is taken as that file's
-    // transfer (a data connection it refused, a disk it filled): the next
-    // request finds out whether the connection itself is gone.
+    // transfer (a data connection it refused, a disk it filled), and a
+    // command it was sent past the login that got no reply as the line
+    // dropped: the next request finds out whether the server can still be reached.
     FtpStop stopFor(CURLcode code) const
     {
         if (code == CURLE_LOGIN_DENIED)
             return FtpStop::Login;
-        if (m_storeSent)
+        if (m_storeSent || (m_reached && !m_awaiting.isEmpty()))
             return FtpStop::No;
         switch (code) {
         case CURLE_COULDNT_RESOLVE_PROXY:
@@ -318,17 +376,61 @@ private:
     // does is waited for as long as one that stalls.
     static int closeConnection(void *self, curl_socket_t socket)
     {
-        const auto *transfer = static_cast<const CurlTransfer *>(self);
+        auto *transfer = static_cast<CurlTransfer *>(self);
+        transfer->m_sockets.removeOne(socket);
+        if (transfer->m_storeSent && transfer->m_storeAnswer.isEmpty())
+            transfer->readWaitingReply(socket);
         if (!transfer->m_tls12Spoken && ::shutdown(socket, SHUT_WR) == 0)
             transfer->readUntilClosed(socket);
         return ::close(socket);
     }
 
-    void readUntilClosed(int socket) const
+    // A server that stops taking a file part-way (a host's limit on its
+    // size, a quota, a full disk) says why on the login's connection and
+    // drops the data connection; libcurl then closes the login's connection
+    // without reading the reply, which may also come a moment after the data
+    // connection was lost. What comes on a connection being closed (waited
+    // for a moment on the login's) is read here, and taken as replies where
+    // it came in the clear.
+    void readWaitingReply(int socket)
     {
-        using Clock = std::chrono::steady_clock;
+        pollfd waitingFor {socket, POLLIN, 0};
+        const bool mayStillCome = loginConnection(socket) && !silentTooLong();
+        if (::poll(&waitingFor, 1, mayStillCome ? static_cast<int>(std::min(1000L, m_settings.stallSeconds * 1000)) : 0)
+            <= 0)
+            return;
+        char waiting[4096];
+        const ssize_t got = ::recv(socket, waiting, sizeof waiting, MSG_DONTWAIT);
+        if (got <= 0 || !isdigit(static_cast<unsigned char>(waiting[0])))
+            return;
+        const QList<QByteArray> lines = QByteArray(waiting, got).split('\n');
+        // The last piece is a whole line only when the reply ended with its line end.
+        for (qsizetype i = 0; i + 1 < lines.size(); ++i)
+            noteReply(lines[i].trimmed());
+    }
+
+    // Whether the socket is the login's connection (which the server's
+    // replies come on) rather than a file's: the one to the server's own port.
+    bool loginConnection(int socket) const
+    {
+        sockaddr_storage peer {};
+        socklen_t length = sizeof peer;
+        long port = 0;
+        if (::getpeername(socket, reinterpret_cast<sockaddr *>(&peer), &length) != 0
+            || curl_easy_getinfo(m_curl, CURLINFO_PRIMARY_PORT, &port) != CURLE_OK)
+            return false;
+        const auto *v4 = reinterpret_cast<const sockaddr_in *>(&peer);
+        const auto *v6 = reinterpret_cast<const sockaddr_in6 *>(&peer);
+        const int peerPort = ntohs(peer.ss_family == AF_INET6 ? v6->sin6_port : v4->sin_port);
+        return port > 0 && peerPort == port;
+    }
+
+    // A server that has been silent for the stall limit already, as after a
+    // request that timed out, is not waited for again.
+    void readUntilClosed(int socket)
+    {
         const auto patience = std::chrono::seconds(m_settings.stallSeconds);
-        auto lastProgress = Clock::now();
+        auto lastProgress = m_lastHeard;
         int unsent = -1;
         char dropped[4096];
         for (;;) {
@@ -346,6 +448,7 @@ private:
             if (::ioctl(socket, SIOCOUTQ, &nowUnsent) == 0 && nowUnsent != unsent) {
                 unsent = nowUnsent;
                 lastProgress = Clock::now();
+                heardFromServer();
             }
             if (Clock::now() - lastProgress > patience)
                 return;
@@ -382,6 +485,11 @@ private:
     void forgetExchange()
     {
         m_error[0] = '\0';
+        m_reached = false;
+        m_folderRefusal.clear();
+        m_uploaded = 0;
+        m_gaveUp = false;
+        heardFromServer();
         m_refusal.clear();
         m_refusedCommand.clear();
         m_awaiting.clear();
@@ -396,6 +504,9 @@ private:
 
     CURLcode perform()
     {
+        // Once the server refused the login, nothing more is sent to it: hosts ban addresses for less.
+        if (!m_loginRefusal.isEmpty())
+            return CURLE_LOGIN_DENIED;
         CURLcode result = performOnce();
         // A server that speaks nothing older than TLS 1.3 refuses the capped
         // handshake before anything else is said; the request is made again
@@ -407,6 +518,12 @@ private:
             curl_easy_setopt(m_curl, CURLOPT_SSLVERSION, sslVersion());
             result = performOnce();
         }
+        if (result == CURLE_ABORTED_BY_CALLBACK && m_gaveUp) {
+            result = CURLE_OPERATION_TIMEDOUT;
+            std::snprintf(m_error, sizeof m_error, "the server was silent for %ld seconds", m_settings.stallSeconds);
+        }
+        if (result == CURLE_LOGIN_DENIED)
+            m_loginRefusal = failure(result);
         m_unanswered = m_awaiting.value(0);
         // libcurl keeps a connection for the next request after some failures
         // whose replies it may have read for the wrong command. Only a refusal
@@ -439,9 +556,16 @@ private:
         }
     }
 
-    // Closes every connection the transfer keeps, so that the next request makes a new one.
+    // Closes every connection the transfer keeps, so that the next request
+    // makes a new one. The server is not said goodbye to, which would wait
+    // for its answer: it may have stopped answering.
     void dropConnection()
     {
+        for (const curl_socket_t socket : std::as_const(m_sockets)) {
+            if (m_storeSent && m_storeAnswer.isEmpty())
+                readWaitingReply(socket);
+            ::shutdown(socket, SHUT_RDWR);
+        }
         if (m_multi)
             curl_multi_cleanup(m_multi);
         m_multi = curl_multi_init();
@@ -488,6 +612,13 @@ private:
     QByteArray m_sizeAnswer; // its final reply to SIZE
     qint64 m_sizeOnServer = -1; // its answer to SIZE, when it gave one
     bool m_tls12Spoken = true; // until the server refuses a handshake capped at TLS 1.2
+    bool m_reached = false; // the request got past the login
+    QByteArray m_folderRefusal; // the server's refusal to make a folder
+    QString m_loginRefusal; // why the server refused the login, once it has
+    QList<curl_socket_t> m_sockets; // the connections open
+    Clock::time_point m_lastHeard = Clock::now(); // when the server last said or took anything
+    curl_off_t m_uploaded = 0; // how much of the file the current request has sent
+    bool m_gaveUp = false; // the server was silent for the stall limit
 };
 
 } // namespace

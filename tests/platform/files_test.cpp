@@ -70,24 +70,43 @@ TEST(PathTexts, aNameTheUserMadeStaysInsideItsFolder)
 
 TEST(BackgroundTask, letsPostedWorkRunOnlyEveryFewTensOfMilliseconds)
 {
-    int ran = 0;
-    QTimer::singleShot(0, [&] { ++ran; });
-    // A quick burst of passes runs nothing: the hook yields by time, not by pass.
-    // On a loaded machine the burst itself may be descheduled past the hook's
-    // interval; then it was not quick, and it proves nothing either way.
-    QElapsedTimer burst;
-    burst.start();
-    for (int i = 0; i < 1000; ++i)
-        platform::backgroundTask();
-    if (burst.elapsed() < 10) {
-        EXPECT_EQ(ran, 0);
+    // Passes until the hook has just let posted work run, so that what follows
+    // starts with the hook's whole interval ahead, however long ago the
+    // process started or the hook last ran.
+    const auto yieldNow = [] {
+        bool yielded = false;
+        QTimer::singleShot(0, [&] { yielded = true; });
+        QElapsedTimer clock;
+        clock.start();
+        while (!yielded && clock.elapsed() < 10000)
+            platform::backgroundTask();
+        return yielded;
+    };
+    // A quick burst of passes runs nothing: the hook yields by time, not by
+    // pass. On a loaded machine a burst may be descheduled past the hook's
+    // interval; then it was not quick and proves nothing, and is made again.
+    bool quickBurst = false;
+    for (int attempt = 0; attempt < 50 && !quickBurst; ++attempt) {
+        ASSERT_TRUE(yieldNow());
+        QElapsedTimer sinceYield;
+        sinceYield.start();
+        int ran = 0;
+        QTimer::singleShot(0, [&] { ++ran; });
+        for (int i = 0; i < 1000; ++i)
+            platform::backgroundTask();
+        // Well within the interval, as the hook's coarse clock reads it.
+        quickBurst = sinceYield.elapsed() < 15;
+        if (quickBurst) {
+            EXPECT_EQ(ran, 0);
+        }
+        // The work posted runs at the hook's next turn.
+        QElapsedTimer clock;
+        clock.start();
+        while (ran == 0 && clock.elapsed() < 10000)
+            platform::backgroundTask();
+        EXPECT_EQ(ran, 1);
     }
-
-    QElapsedTimer clock;
-    clock.start();
-    while (ran == 0 && clock.elapsed() < 10000)
-        platform::backgroundTask();
-    EXPECT_EQ(ran, 1);
+    EXPECT_TRUE(quickBurst) << "no burst of passes was quick enough to prove anything";
 }
 
 TEST(BackgroundTask, aSlowLoopAfterAFastOneYieldsFromItsFirstPass)

@@ -5,13 +5,15 @@
 #include "platform/scripts.h"
 #include "tests/support/ftp_server.h"
 #include "tests/support/ftps_server.h"
-#include "tests/support/resetting_ftps_server.h"
+#include "tests/support/scripted_ftp_server.h"
 #include "tests/support/boundedchild.h"
 #include "tests/support/mapped_libraries.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QRegularExpression>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -136,6 +138,15 @@ struct Answer {
     QString text;
     QString reason;
 };
+
+// Where a sentence of a message runs into the next without its stop: after
+// a closing quotation mark or bracket ("…Forbidden filename” Under…"). ""
+// when every sentence ends with its stop.
+QString runOnSentence(const QString &message)
+{
+    static const QRegularExpression runOn(QStringLiteral("[^.!?][\u201d)] [A-Z][^\n]*"));
+    return runOn.match(message).captured();
+}
 
 Answer sendFile(const QString &path)
 {
@@ -308,8 +319,9 @@ TEST(Upload, failuresAnswerFailedWithTheirReason)
              return sendFolder(s.folder);
          },
          // What the server holds under the name is a folder, no old copy of the file.
-         "\u201cTravel.blog_files/rss.xml\u201d: The server neither renamed the new copy onto the old one nor took it "
-         "under its own name. Renaming: The server said: \u201c550 Is a directory.\u201d"},
+         "\u201cTravel.blog_files/rss.xml\u201d: The server neither gave the new copy the file's name nor took it "
+         "under that name. Renaming: The server said: \u201c550 Is a directory.\u201d Under the file's name: The "
+         "server said: \u201c550 Is a directory.\u201d"},
         {"missing local folder",
          {},
          [](Site &s, TestFtpServer &) {
@@ -529,7 +541,7 @@ TEST(Upload, aFolderGoesOnPastEveryFileTheServerRefuses_andNamesEachOne)
 // connection before it says so, then refuses the file under its own name:
 // asked, it tells that it holds the new copy, which is then sent. One that
 // cannot tell sizes leaves the upload unsure of which copy it holds, and so
-// it is told, and nothing more is sent over either.
+// it is told, with what it answered, and nothing more is sent over either.
 TEST(Upload, aRenameWhoseReplyWasLostIsSettledWithTheServer)
 {
     for (const bool knowsSize : {true, false}) {
@@ -550,46 +562,58 @@ TEST(Upload, aRenameWhoseReplyWasLostIsSettledWithTheServer)
             continue;
         }
         EXPECT_EQ(sent.folder.text, QStringLiteral("failed"));
-        EXPECT_TRUE(sent.folder.reason.startsWith(
-            QStringLiteral("Not everything in \u201cTravel.blog_files\u201d could be uploaded:\n\n"
-                           "\u201cTravel.blog_files/rss.xml\u201d: The server did not answer whether it renamed the "
-                           "new copy onto the old one, and could not be asked which it holds: it may hold either copy "
-                           "under the file's name. Renaming: ")))
-            << sent.folder.reason.toStdString();
-        EXPECT_EQ(sent.folder.reason.count(QStringLiteral("\n\n")), 1) << sent.folder.reason.toStdString();
+        EXPECT_EQ(sent.folder.reason.toStdString(),
+                  QStringLiteral("Not everything in \u201cTravel.blog_files\u201d could be uploaded:\n\n"
+                                 "\u201cTravel.blog_files/rss.xml\u201d: The server did not answer whether it gave "
+                                 "the new copy the file's name. Asked afterwards for the size of "
+                                 "\u201crss.xml.nuvari-upload.part\u201d, it answered \u201c502 Command not "
+                                 "implemented.\u201d, and for that of \u201crss.xml\u201d, it answered \u201c502 "
+                                 "Command not implemented.\u201d: what it holds under that name is not known.")
+                      .toStdString());
     }
 }
 
-// A server that drops the connection as it deletes the old copy, so that its
-// reply never comes, and then refuses the file under its own name: the old
-// copy may be gone, so the whole new copy stays where it is, and is named.
-TEST(Upload, anOldCopyWhoseDeletionWasNotAnsweredCountsAsGone_andTheNewCopyStaysWhereItIs)
+// A server that renames onto no name in use drops the connection as it
+// deletes the old copy, so that its reply never comes, and refuses the file
+// under its own name. Asked, it tells that the old copy is gone, and the new
+// one takes its place. One that cannot tell may no longer hold the old copy,
+// so the whole new copy stays where it is, and is named.
+TEST(Upload, anOldCopyWhoseDeletionWasNotAnsweredIsAskedAbout)
 {
-    Site site;
-    TestFtpServer::Options options;
-    options.renamesOntoExistingNames = false;
-    options.dropsAfterDeleting = QStringLiteral("rss.xml");
-    options.refusesStoring = QStringLiteral("^rss\\.xml$");
-    const FolderOverOldCopy sent(site, options, QStringLiteral("rss.xml"), "old");
-    const TestFtpServer &server = sent.server;
-    const Answer &folder = sent.folder;
-
-    EXPECT_EQ(folder.text, QStringLiteral("failed"));
-    const QString temporary = temporaryUploadName(QStringLiteral("rss.xml"));
-    EXPECT_TRUE(folder.reason.contains(QStringLiteral("\n\n\u201cTravel.blog_files/rss.xml\u201d: ")))
-        << folder.reason.toStdString();
-    EXPECT_TRUE(folder.reason.contains(QStringLiteral("the old copy may be gone, and the whole new copy is on the "
-                                                      "server only as \u201c%1\u201d")
-                                           .arg(temporary)))
-        << folder.reason.toStdString();
-    EXPECT_FALSE(folder.reason.contains(QStringLiteral("stays as it was"))) << folder.reason.toStdString();
-    const auto onServer = tree(server.home());
-    EXPECT_EQ(onServer.count(QStringLiteral("Travel.blog_files/rss.xml")), 0u);
-    EXPECT_EQ(readFile(server.home() + QStringLiteral("/Travel.blog_files/") + temporary),
-              readFile(site.folder + QStringLiteral("/rss.xml")));
-    // The files after it arrived.
-    EXPECT_EQ(readFile(server.home() + QStringLiteral("/Travel.blog_files/media/deeper/notes.txt")),
-              readFile(site.folder + QStringLiteral("/media/deeper/notes.txt")));
+    for (const bool knowsSize : {true, false}) {
+        SCOPED_TRACE(knowsSize ? "tells sizes" : "tells no sizes");
+        Site site;
+        TestFtpServer::Options options;
+        options.renamesOntoExistingNames = false;
+        options.dropsAfterDeleting = QStringLiteral("rss.xml");
+        options.refusesStoring = QStringLiteral("^rss\\.xml$");
+        options.knowsSize = knowsSize;
+        const FolderOverOldCopy sent(site, options, QStringLiteral("rss.xml"), "old");
+        const TestFtpServer &server = sent.server;
+        const Answer &folder = sent.folder;
+        // The files after it arrived.
+        EXPECT_EQ(readFile(server.home() + QStringLiteral("/Travel.blog_files/media/deeper/notes.txt")),
+                  readFile(site.folder + QStringLiteral("/media/deeper/notes.txt")));
+        const QString temporary = temporaryUploadName(QStringLiteral("rss.xml"));
+        if (knowsSize) {
+            EXPECT_EQ(folder.text, kTrue) << folder.reason.toStdString();
+            EXPECT_EQ(readFile(server.home() + QStringLiteral("/Travel.blog_files/rss.xml")), "<rss/>\n");
+            EXPECT_FALSE(holdsUploadLeftovers(tree(server.home())));
+            continue;
+        }
+        EXPECT_EQ(folder.text, QStringLiteral("failed"));
+        EXPECT_TRUE(
+            folder.reason.contains(QStringLiteral("\n\n\u201cTravel.blog_files/rss.xml\u201d: The server neither "
+                                                  "gave the new copy the file's name nor took it under that "
+                                                  "name; what the server held under that name may be gone, and "
+                                                  "the whole new copy is on the server only as \u201c%1\u201d.")
+                                       .arg(temporary)))
+            << folder.reason.toStdString();
+        EXPECT_FALSE(folder.reason.contains(QStringLiteral("stays as it was"))) << folder.reason.toStdString();
+        EXPECT_EQ(tree(server.home()).count(QStringLiteral("Travel.blog_files/rss.xml")), 0u);
+        EXPECT_EQ(readFile(server.home() + QStringLiteral("/Travel.blog_files/") + temporary),
+                  readFile(site.folder + QStringLiteral("/rss.xml")));
+    }
 }
 
 // A refused login ends a folder at its first request and is told once, with
@@ -785,7 +809,15 @@ TEST(Upload, afterUploadsKilledPartWayOneWholeUploadLeavesExactlyTheSite)
         }
         for (int wait = 0; wait < 400 && server.log().count("<- STOR ") < storedBefore + file; ++wait)
             std::this_thread::sleep_for(std::chrono::milliseconds(25));
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        // Killed once part of the file is on the server, however long the machine took to get there.
+        const QString sending
+            = QStringList {QStringLiteral("Travel.html"), QStringLiteral("Travel_files/a.html"),
+                           QStringLiteral("Travel_files/b.html"), QStringLiteral("Travel_files/media/c.jpg")}
+                  .at(file - 1);
+        const auto partArrived
+            = [&] { return QFileInfo(server.home() + u'/' + temporaryUploadName(sending)).size() > 0; };
+        for (int wait = 0; wait < 400 && !partArrived(); ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         ::kill(child, SIGKILL);
         ::waitpid(child, nullptr, 0);
     }
@@ -942,9 +974,9 @@ TEST(Ftps, aFileRefusedWhileItsDataConnectionIsStillBeingSecuredIsNamedAlone_and
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        TestResettingFtpsServer::Options options;
+        TestScriptedFtpServer::Options options;
         options.refuses = QString::fromUtf8(c.refuses);
-        TestResettingFtpsServer server(options);
+        TestScriptedFtpServer server(options);
         ASSERT_EQ(server.whyNotRunning(), QString());
         FtpsRoute route(server);
         QTemporaryDir dir;
@@ -965,8 +997,288 @@ TEST(Ftps, aFileRefusedWhileItsDataConnectionIsStillBeingSecuredIsNamedAlone_and
         EXPECT_TRUE(told[1].contains(QString::fromUtf8(c.reply))) << told[1].toStdString();
         // The server never held a .htaccess: nothing is said of an old copy.
         EXPECT_FALSE(told[1].contains(QStringLiteral("old copy"))) << told[1].toStdString();
+        EXPECT_EQ(runOnSentence(sent.reason), QString());
         auto expected = tree(dir.path());
         expected.erase(QStringLiteral("Travel.blog_files/.htaccess"));
         EXPECT_EQ(tree(server.home()), expected) << server.log().toStdString();
+    }
+}
+
+namespace {
+
+using Fault = TestScriptedFtpServer::Fault;
+
+// A pattern of bytes of its own for each seed, so that two copies of a file tell apart byte for byte.
+QByteArray patterned(qsizetype size, int seed)
+{
+    QByteArray bytes(size, '\0');
+    for (qsizetype i = 0; i < size; ++i)
+        bytes[i] = static_cast<char>((i * 13 + i / 509 + seed * 31) & 0xff);
+    return bytes;
+}
+
+Fault fault(const char *command, const char *name, Fault::Action action, int times)
+{
+    return {QString::fromLatin1(command), QString::fromLatin1(name), action, times};
+}
+
+// A plain FTP server whose failures a test chooses.
+TestScriptedFtpServer::Options plainServer(const QList<Fault> &faults = {})
+{
+    TestScriptedFtpServer::Options options;
+    options.tls = false;
+    options.refuses.clear();
+    options.faults = faults;
+    return options;
+}
+
+// What the server was told after the last reply of the given beginning, but a goodbye.
+QByteArray sentAfterLast(const QByteArray &log, const QByteArray &reply)
+{
+    const qsizetype at = log.lastIndexOf("-> " + reply);
+    QByteArray after;
+    for (const QByteArray &line : log.mid(at < 0 ? log.size() : at).split('\n'))
+        if (line.startsWith("<- ") && !line.startsWith("<- QUIT"))
+            after += line + '\n';
+    return after;
+}
+
+} // namespace
+
+// The line drops while the new copy of a picture is renamed onto the live
+// one, at either of the two commands. The server is asked on a new connection:
+// while it holds the whole new copy under its temporary name the rename is
+// made again; the file counts as sent only where the server told the new
+// copy's size after storing it, holds it no longer under the temporary name,
+// and holds the new length under the picture's name. Nothing is ever sent
+// straight over the live picture, which stays byte for byte as it was
+// wherever the rename was not made.
+TEST(UploadFaults, aRenameThatGotNoReplyIsAskedAbout_andNothingIsSentOverTheLiveCopy)
+{
+    const QByteArray newBytes = patterned(200'000, 1);
+    const struct {
+        const char *name;
+        QList<Fault> faults;
+        QString refusesSize;
+        bool oldOfTheSameLength;
+        bool sent;
+        const char *told = ""; // what is told of the picture when it was not sent
+    } cases[] = {
+        {"the line drops after RNFR, once",
+         {fault("RNFR", "^Big\\.jpg\\.nuvari", Fault::DropsBefore, 1)},
+         {},
+         false,
+         true},
+        {"the line drops after RNTO, once", {fault("RNTO", "^Big\\.jpg$", Fault::DropsBefore, 1)}, {}, false, true},
+        {"RNTO is done and its reply lost", {fault("RNTO", "^Big\\.jpg$", Fault::DropsAfter, 1)}, {}, false, true},
+        {"the line drops after every RNFR",
+         {fault("RNFR", "^Big\\.jpg\\.nuvari", Fault::DropsBefore, 0)},
+         {},
+         false,
+         false,
+         "The server twice did not answer whether it gave the new copy the file's name, and afterwards still held the "
+         "whole new copy under its temporary name. The old copy on the server stays as it was."},
+        {"RNTO lost, and the temporary name given no size, over an old copy as long as the new",
+         {fault("RNTO", "^Big\\.jpg$", Fault::DropsBefore, 1)},
+         QStringLiteral("\\.part$"),
+         true,
+         false,
+         "The server did not answer whether it gave the new copy the file's name. Asked afterwards for the size of "
+         "\u201cBig.jpg.nuvari-upload.part\u201d, it answered \u201c550 Big.jpg.nuvari-upload.part: Operation not "
+         "permitted\u201d, and for that of \u201cBig.jpg\u201d, it answered \u201c213 200000\u201d: the file under "
+         "that name is either the new copy or an old one of the same length."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TestScriptedFtpServer::Options options = plainServer(c.faults);
+        options.refusesSize = c.refusesSize;
+        TestScriptedFtpServer server(options);
+        ASSERT_EQ(server.whyNotRunning(), QString());
+        Route route(server.route());
+        const QByteArray oldBytes = patterned(c.oldOfTheSameLength ? newBytes.size() : 150'000, 2);
+        const QString live = server.home() + QStringLiteral("/Travel.blog_files/Big.jpg");
+        writeFile(live, oldBytes);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("Travel.blog_files"));
+        writeFile(folder + QStringLiteral("/Big.jpg"), newBytes);
+        writeFile(folder + QStringLiteral("/after.html"), "<html>after</html>");
+
+        UploadSession session({QStringLiteral("tester"), QStringLiteral("secret")});
+        const Answer sent = sendFolder(folder);
+
+        EXPECT_EQ(sent.text == kTrue, c.sent) << sent.reason.toStdString();
+        EXPECT_EQ(readFile(live), c.sent ? newBytes : oldBytes) << "the live picture";
+        EXPECT_EQ(server.sent("STOR Big.jpg\n"), 0) << server.log().toStdString();
+        EXPECT_EQ(readFile(server.home() + QStringLiteral("/Travel.blog_files/after.html")), "<html>after</html>");
+        EXPECT_FALSE(holdsUploadLeftovers(tree(server.home())));
+        if (!c.sent) {
+            EXPECT_EQ(sent.reason.toStdString(),
+                      (QStringLiteral("Not everything in \u201cTravel.blog_files\u201d could be uploaded:\n\n"
+                                      "\u201cTravel.blog_files/Big.jpg\u201d: ")
+                       + QString::fromUtf8(c.told))
+                          .toStdString());
+        }
+    }
+}
+
+// The line drops while a file is stored, and the server then refuses the new
+// login (a host that still counts the dead session, an account locked
+// meanwhile). The refused password is sent no more: the upload stops, tells
+// the refusal once with the server's words, and names the temporary copy
+// that may stay on the server.
+TEST(UploadFaults, aLoginRefusedAfterTheLineDroppedEndsTheUpload_andIsToldOnce)
+{
+    for (const bool folder : {true, false}) {
+        SCOPED_TRACE(folder ? "a folder" : "the front page alone");
+        TestScriptedFtpServer::Options options = plainServer({fault("STOR", "^a\\.html", Fault::DropsAfter, 1)});
+        options.loginsTaken = 1;
+        TestScriptedFtpServer server(options);
+        ASSERT_EQ(server.whyNotRunning(), QString());
+        Route route(server.route());
+        QTemporaryDir dir;
+        const QString files = dir.filePath(QStringLiteral("Travel_files"));
+        writeFile(files + QStringLiteral("/a.html"), "a");
+        writeFile(files + QStringLiteral("/b.html"), "b");
+        writeFile(dir.filePath(QStringLiteral("a.html")), "page");
+
+        UploadSession session({QStringLiteral("tester"), QStringLiteral("secret")});
+        const Answer sent = folder ? sendFolder(files) : sendFile(dir.filePath(QStringLiteral("a.html")));
+
+        EXPECT_EQ(sent.text, QStringLiteral("failed"));
+        EXPECT_EQ(server.sent("PASS"), 2);
+        EXPECT_EQ(sentAfterLast(server.log(), "530 "), QByteArray()) << server.log().toStdString();
+        // What became of the file first, then the refusal, once.
+        EXPECT_EQ(sent.reason.toStdString(),
+                  ((folder ? QStringLiteral("Not everything in \u201cTravel_files\u201d could be uploaded:\n\n"
+                                            "\u201cTravel_files/a.html\u201d: ")
+                           : QString())
+                   + QStringLiteral("Failure when receiving data from the peer (Recv failure: Connection reset by "
+                                    "peer). Its new copy, whole or in part, may stay on the server as "
+                                    "\u201ca.html.nuvari-upload.part\u201d.\n\nThe server refused the login, so the "
+                                    "upload stopped. The server said: \u201c530 Login incorrect.\u201d"))
+                      .toStdString());
+    }
+}
+
+// A host's limit stops a large picture part-way: the server answers 552 and
+// resets the data connection. Over plain FTP its reply is read and told;
+// over TLS it is lost with the connection, and what happened is told in
+// plain words. The other files arrive, and nothing is left of the picture.
+TEST(UploadFaults, aFileAHostsLimitStopsPartWayIsToldForWhatItIs)
+{
+    for (const bool tls : {false, true}) {
+        SCOPED_TRACE(tls ? "over TLS" : "plain");
+        TestScriptedFtpServer::Options options = plainServer();
+        options.tls = tls;
+        options.storeLimit = 1 << 20;
+        TestScriptedFtpServer server(options);
+        ASSERT_EQ(server.whyNotRunning(), QString());
+        FtpsRoute route(server);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("Travel.blog_files"));
+        writeFile(folder + QStringLiteral("/Big.jpg"), patterned(24 << 20, 3));
+        writeFile(folder + QStringLiteral("/after.html"), "<html>after</html>");
+
+        UploadSession session({QStringLiteral("tester"), QStringLiteral("secret")});
+        const Answer sent = sendFolder(folder);
+
+        EXPECT_EQ(sent.text, QStringLiteral("failed"));
+        const QString told = tls ? QStringLiteral("The server stopped taking it part-way")
+                                 : QStringLiteral("The server said: \u201c%1\u201d.")
+                                       .arg(QString::fromLatin1(TestScriptedFtpServer::kSizeLimitReply));
+        EXPECT_TRUE(sent.reason.contains(QStringLiteral("\u201cTravel.blog_files/Big.jpg\u201d: ") + told))
+            << sent.reason.toStdString();
+        EXPECT_EQ(runOnSentence(sent.reason), QString());
+        EXPECT_FALSE(sent.reason.contains(QStringLiteral("old copy"))) << sent.reason.toStdString();
+        EXPECT_EQ(readFile(server.home() + QStringLiteral("/Travel.blog_files/after.html")), "<html>after</html>");
+        EXPECT_FALSE(holdsUploadLeftovers(tree(server.home())));
+    }
+}
+
+// A sub-folder the server refuses to make is named with the server's words for the refusal.
+TEST(UploadFaults, aFolderTheServerWillNotMakeIsToldWithItsOwnWords)
+{
+    TestScriptedFtpServer::Options options = plainServer();
+    options.refusesMakingFolder = QStringLiteral("^media$");
+    TestScriptedFtpServer server(options);
+    ASSERT_EQ(server.whyNotRunning(), QString());
+    Route route(server.route());
+    Site site;
+
+    UploadSession session({QStringLiteral("tester"), QStringLiteral("secret")});
+    const Answer sent = sendFolder(site.folder);
+
+    EXPECT_EQ(sent.text, QStringLiteral("failed"));
+    EXPECT_EQ(sent.reason.toStdString(),
+              QStringLiteral("Not everything in \u201cTravel.blog_files\u201d could be uploaded:\n\n"
+                             "\u201cTravel.blog_files/media\u201d: The server said: \u201c550 media: Quota of folders "
+                             "reached\u201d.")
+                  .toStdString());
+    EXPECT_EQ(readFile(server.home() + QStringLiteral("/Travel.blog_files/rss.xml")), "<rss/>\n");
+}
+
+// The line is lost for good while the third of ten files is stored: the
+// upload stops there, tries no other file and asks nothing more of a server
+// it cannot reach, and names the temporary copy that may stay there.
+TEST(UploadFaults, aLineLostForGoodEndsTheUploadAtOnce)
+{
+    TestScriptedFtpServer::Options options = plainServer({fault("STOR", "^f3\\.html", Fault::DropsBefore, 1)});
+    options.goneAfterDrop = true;
+    TestScriptedFtpServer server(options);
+    ASSERT_EQ(server.whyNotRunning(), QString());
+    Route route(server.route());
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("Travel_files"));
+    for (int i = 1; i <= 10; ++i)
+        writeFile(folder + QStringLiteral("/f%1.html").arg(i), QByteArray::number(i));
+
+    UploadSession session({QStringLiteral("tester"), QStringLiteral("secret")});
+    const Answer sent = sendFolder(folder);
+
+    EXPECT_EQ(sent.text, QStringLiteral("failed"));
+    // The one that was on its way, and after it a single attempt to reach the server again.
+    EXPECT_EQ(server.connections(), 2) << sent.reason.toStdString();
+    const QStringList told = sent.reason.split(QStringLiteral("\n\n"));
+    ASSERT_EQ(told.size(), 2) << sent.reason.toStdString();
+    EXPECT_TRUE(told[1].startsWith(QStringLiteral("\u201cTravel_files/f3.html\u201d: "))) << told[1].toStdString();
+    EXPECT_TRUE(told[1].contains(QStringLiteral("\u201cf3.html.nuvari-upload.part\u201d"))) << told[1].toStdString();
+    EXPECT_TRUE(told[1].endsWith(QStringLiteral("The upload stopped there: nothing after it was sent.")))
+        << told[1].toStdString();
+    EXPECT_EQ(runOnSentence(sent.reason), QString());
+}
+
+// A server that stops answering a command is given up once it has been
+// silent for the stall limit, not waited for again as the connection goes;
+// a rename it left unanswered is asked about, and made, on a new connection.
+TEST(UploadFaults, aServerThatFallsSilentCostsOneStallLimit)
+{
+    constexpr long kStall = 4;
+    for (const char *command : {"RNFR", "RNTO", "SIZE"}) {
+        SCOPED_TRACE(command);
+        TestScriptedFtpServer server(plainServer({fault(command, "^a\\.html", Fault::Silent, 1)}));
+        ASSERT_EQ(server.whyNotRunning(), QString());
+        Route route(server.route(), kStall);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("Travel_files"));
+        writeFile(folder + QStringLiteral("/a.html"), "a");
+        writeFile(folder + QStringLiteral("/b.html"), "b");
+
+        QElapsedTimer clock;
+        clock.start();
+        Answer sent;
+        {
+            UploadSession session({QStringLiteral("tester"), QStringLiteral("secret")});
+            sent = sendFolder(folder);
+        }
+        const qint64 waited = clock.elapsed();
+
+        // Twice the stall limit, less a second for a loaded machine: the silence is waited out once.
+        EXPECT_LT(waited, (2 * kStall - 1) * 1000) << sent.reason.toStdString();
+        EXPECT_EQ(readFile(server.home() + QStringLiteral("/Travel_files/b.html")), "b");
+        if (QByteArray(command).startsWith("RN")) {
+            EXPECT_EQ(sent.text, kTrue) << sent.reason.toStdString();
+            EXPECT_EQ(readFile(server.home() + QStringLiteral("/Travel_files/a.html")), "a");
+        }
+        EXPECT_FALSE(holdsUploadLeftovers(tree(server.home())));
     }
 }

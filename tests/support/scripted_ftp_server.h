@@ -1,0 +1,417 @@
+#pragma once
+
+// A small FTP server on a free loopback port whose failures are chosen by the
+// test: it drops the line or stays silent at a chosen command, refuses a
+// login after the first ones, refuses SIZE or MKD for chosen names, stops a
+// file part-way as a host's limit does, and refuses some file names the way
+// a common hosting server does (with encryption, it resets the passive data
+// connection the client is still making its TLS handshake on, and only then
+// answers the store command with its refusal). With encryption, it is
+// required for the login and the data; each data connection may make a
+// session of its own. Every connection it takes is logged as "** connection".
+
+#include "tests/support/ftp_server.h"
+#include "tests/support/test_certificates.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+
+struct TestScriptedFtpServerOptions {
+    QString domain = QStringLiteral("example.test");
+    QString user = QStringLiteral("tester");
+    QString password = QStringLiteral("secret");
+    bool tls = true; // encryption required; without, plain FTP only
+    // A Python regular expression: a file whose name (without its folder)
+    // matches it is refused by every command that names it, as a host's
+    // filter of names does ("^\\." for every name beginning with a dot).
+    QString refuses = QStringLiteral("^\\.");
+    // What the server does at a chosen command instead of answering it.
+    struct Fault {
+        enum Action {
+            DropsBefore, // drops the line without doing the command
+            DropsAfter, // does the command (a store takes the whole file), then drops the line before its reply
+            Silent, // neither does nor answers it, and says nothing more, the line kept open
+        };
+        QString command; // "RNFR"
+        QString name = QStringLiteral(".*"); // a Python regular expression the command's file name must match
+        Action action = DropsBefore;
+        int times = 1; // the first this many commands that match; 0, every one
+    };
+    QList<Fault> faults;
+    bool goneAfterDrop = false; // once it dropped the line, it closes every new connection unanswered
+    int loginsTaken = 0; // logins after the first this many are refused with 530; 0, none is
+    QString refusesSize; // a name matching it is given no size (550), whether or not it is there
+    QString refusesMakingFolder; // a folder matching it is not made (550 with the reason)
+    // A store takes this many bytes of the file, then answers 552 and resets the data connection; 0, no limit.
+    qint64 storeLimit = 0;
+};
+
+class TestScriptedFtpServer : public PythonTestServer {
+public:
+    using Options = TestScriptedFtpServerOptions;
+    using Fault = Options::Fault;
+
+    explicit TestScriptedFtpServer(const Options &options = Options())
+        : m_options(options)
+    {
+        m_whyNot = start();
+    }
+
+    QString whyNotRunning() const { return m_whyNot; }
+    QString authorityFile() const { return m_options.tls ? m_dir.filePath(QStringLiteral("ca.pem")) : QString(); }
+    // Routes the real address ftp.<domain>:21 to this server.
+    QString route() const { return QStringLiteral("ftp.%1:21:127.0.0.1:%2").arg(m_options.domain).arg(port()); }
+    int connections() const { return static_cast<int>(log().count("** connection")); }
+    // How often the server was sent a command line beginning with this.
+    int sent(const QByteArray &line) const { return static_cast<int>(log().count("<- " + line)); }
+
+    static constexpr char kSizeLimitReply[] = "552 Transfer aborted: file size limit of the account exceeded";
+
+private:
+    static const char *script()
+    {
+        return R"PY(
+import json, os, re, socket, ssl, struct, sys, threading, time
+
+cfg = json.loads(sys.stdin.readline())
+home = os.path.realpath(cfg["home"])
+refused = re.compile(cfg["refuses"]) if cfg["refuses"] else None
+if cfg["tls"]:
+    context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+    context.load_cert_chain(cfg["cert"], cfg["key"])
+log_lock = threading.Lock()
+faults = [dict(f, left=f["times"] or -1) for f in cfg["faults"]]
+logins = [0]
+gone = [False]
+
+def log(text):
+    with log_lock:
+        with open(cfg["log"], "a") as f:
+            f.write(text + "\n")
+
+def matches(pattern, name):
+    return bool(pattern) and re.search(pattern, os.path.basename(name)) is not None
+
+class Dropped(Exception):
+    pass
+
+class Session:
+    def __init__(self, sock):
+        self.sock = sock
+        self.reader = sock.makefile("rb")
+        self.cwd = "/"
+        self.user = None
+        self.logged_in = False
+        self.protected = False
+        self.listener = None
+        self.rnfr = None
+
+    def reply(self, line):
+        log("-> " + line)
+        self.sock.sendall((line + "\r\n").encode())
+
+    def path(self, name):
+        joined = os.path.normpath(os.path.join(self.cwd, name))
+        return os.path.join(home, joined.lstrip("/"))
+
+    def refuses(self, name):
+        if refused and refused.search(os.path.basename(name)):
+            self.reply("550 %s: Forbidden filename" % name)
+            return True
+        return False
+
+    def fault(self, verb, arg):
+        for f in faults:
+            if f["command"] == verb and f["left"] != 0 and re.search(f["name"], os.path.basename(arg)):
+                f["left"] -= 1
+                return f["action"]
+        return None
+
+    def drop(self):
+        log("!! dropped")
+        gone[0] = cfg["goneAfterDrop"]
+        self.sock.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+        raise Dropped()
+
+    def passive(self):
+        if self.listener:
+            self.listener.close()
+        self.listener = socket.socket()
+        self.listener.bind(("127.0.0.1", 0))
+        self.listener.listen(1)
+        self.listener.settimeout(10)
+        return self.listener.getsockname()[1]
+
+    def data(self):
+        conn, _ = self.listener.accept()
+        self.listener.close()
+        self.listener = None
+        conn.settimeout(30)
+        if self.protected:
+            conn = context.wrap_socket(conn, server_side=True)
+        return conn
+
+    def reset_data(self):
+        # Waits until the client has begun its handshake on the data
+        # connection, then resets it, and answers the command only after.
+        conn, _ = self.listener.accept()
+        self.listener.close()
+        self.listener = None
+        conn.settimeout(5)
+        try:
+            conn.recv(1, socket.MSG_PEEK)
+        except OSError:
+            pass
+        conn.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+        conn.close()
+        time.sleep(0.3)
+
+    def run(self):
+        self.reply("220 Test server ready.")
+        first = True
+        while True:
+            raw = self.reader.readline()
+            if not raw:
+                return
+            if first:
+                # Counted only once it speaks: a port that is only probed is no connection.
+                log("** connection")
+                first = False
+            line = raw.decode("utf-8", "surrogateescape").rstrip("\r\n")
+            verb, _, arg = line.partition(" ")
+            verb = verb.upper()
+            log("<- " + (verb + " ****" if verb == "PASS" else line))
+            handler = getattr(self, "do_" + verb, None)
+            if handler is None:
+                self.reply("500 %s not understood" % verb)
+                continue
+            if not self.logged_in and verb not in ("AUTH", "USER", "PASS", "QUIT", "FEAT"):
+                self.reply("530 Please login with USER and PASS")
+                continue
+            action = self.fault(verb, arg)
+            if action == "silent":
+                log("!! silent")
+                while self.reader.readline():
+                    pass
+                return
+            if action == "dropsBefore":
+                self.drop()
+            self.after = action == "dropsAfter"
+            if handler(arg) == "quit":
+                return
+
+    def answer(self, line):
+        # The reply to the command being done, unless the line is to drop before it.
+        if self.after:
+            self.drop()
+        self.reply(line)
+
+    def do_AUTH(self, arg):
+        if not cfg["tls"]:
+            self.reply("502 AUTH not implemented")
+            return
+        if arg.upper() not in ("TLS", "SSL"):
+            self.reply("504 AUTH %s unsupported" % arg)
+            return
+        self.reply("234 AUTH %s successful" % arg)
+        self.sock = context.wrap_socket(self.sock, server_side=True)
+        self.reader = self.sock.makefile("rb")
+
+    def do_USER(self, arg):
+        if cfg["tls"] and not isinstance(self.sock, ssl.SSLSocket):
+            self.reply("550 SSL/TLS required on the control channel")
+            return
+        self.user = arg
+        self.reply("331 Password required for %s" % arg)
+
+    def do_PASS(self, arg):
+        if self.user == cfg["user"] and arg == cfg["password"] and not (
+                cfg["loginsTaken"] and logins[0] >= cfg["loginsTaken"]):
+            logins[0] += 1
+            self.logged_in = True
+            self.answer("230 User %s logged in" % self.user)
+        else:
+            self.answer("530 Login incorrect.")
+
+    def do_PBSZ(self, arg):
+        self.reply("200 PBSZ 0 successful")
+
+    def do_PROT(self, arg):
+        self.protected = arg.upper() == "P"
+        self.reply("200 Protection set to %s" % arg)
+
+    def do_PWD(self, arg):
+        self.answer('257 "%s" is the current directory' % self.cwd)
+
+    def do_CWD(self, arg):
+        target = os.path.normpath(os.path.join(self.cwd, arg))
+        if os.path.isdir(self.path(arg)):
+            self.cwd = target
+            self.answer("250 CWD command successful")
+        else:
+            self.answer("550 %s: No such file or directory" % arg)
+
+    def do_MKD(self, arg):
+        if matches(cfg["refusesMakingFolder"], arg):
+            self.answer("550 %s: Quota of folders reached" % arg)
+            return
+        try:
+            os.mkdir(self.path(arg))
+            self.answer('257 "%s" - Directory successfully created' % arg)
+        except OSError as e:
+            self.answer("550 %s: %s" % (arg, e.strerror))
+
+    def do_TYPE(self, arg):
+        self.answer("200 Type set to %s" % arg)
+
+    def do_EPSV(self, arg):
+        self.answer("229 Entering Extended Passive Mode (|||%d|)" % self.passive())
+
+    def do_PASV(self, arg):
+        port = self.passive()
+        self.answer("227 Entering Passive Mode (127,0,0,1,%d,%d)." % (port >> 8, port & 255))
+
+    def do_STOR(self, arg):
+        if self.listener is None:
+            self.reply("425 Unable to build data connection")
+            return
+        if cfg["tls"] and refused and refused.search(os.path.basename(arg)):
+            self.reset_data()
+            self.reply("550 %s: Forbidden filename" % arg)
+            return
+        if self.refuses(arg):
+            return
+        self.reply("150 Opening BINARY mode data connection for %s" % arg)
+        limit = int(cfg["storeLimit"])
+        with open(self.path(arg), "wb") as f:
+            conn = self.data()
+            taken = 0
+            while True:
+                chunk = conn.recv(65536 if not limit else min(65536, limit - taken + 1))
+                if not chunk:
+                    break
+                if limit and taken + len(chunk) > limit:
+                    f.write(chunk[:limit - taken])
+                    # As a host's limit does: the reply first, then the data connection reset.
+                    self.reply(cfg["sizeLimitReply"])
+                    conn.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+                    conn.close()
+                    return
+                taken += len(chunk)
+                f.write(chunk)
+            if isinstance(conn, ssl.SSLSocket):
+                try:
+                    conn = conn.unwrap()
+                except (OSError, ssl.SSLError):
+                    pass
+            conn.close()
+        self.answer("226 Transfer complete")
+
+    def do_SIZE(self, arg):
+        if self.refuses(arg):
+            return
+        if matches(cfg["refusesSize"], arg):
+            self.answer("550 %s: Operation not permitted" % arg)
+        elif os.path.isfile(self.path(arg)):
+            self.answer("213 %d" % os.path.getsize(self.path(arg)))
+        else:
+            self.answer("550 %s: No such file or directory" % arg)
+
+    def do_RNFR(self, arg):
+        if self.refuses(arg):
+            return
+        if os.path.exists(self.path(arg)):
+            self.rnfr = self.path(arg)
+            self.answer("350 File or directory exists, ready for destination name")
+        else:
+            self.answer("550 %s: No such file or directory" % arg)
+
+    def do_RNTO(self, arg):
+        source, self.rnfr = self.rnfr, None
+        if self.refuses(arg):
+            return
+        if source is None:
+            self.reply("503 Bad sequence of commands")
+            return
+        os.replace(source, self.path(arg))
+        self.answer("250 Rename successful")
+
+    def do_DELE(self, arg):
+        if self.refuses(arg):
+            return
+        try:
+            os.remove(self.path(arg))
+            self.answer("250 DELE command successful")
+        except OSError as e:
+            self.answer("550 %s: %s" % (arg, e.strerror))
+
+    def do_QUIT(self, arg):
+        self.reply("221 Goodbye.")
+        return "quit"
+
+def serve(sock):
+    try:
+        Session(sock).run()
+    except Dropped:
+        pass
+    except (OSError, ssl.SSLError) as e:
+        log("!! " + str(e))
+    finally:
+        sock.close()
+
+server = socket.socket()
+server.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+server.bind(("127.0.0.1", 0))
+server.listen(8)
+print(server.getsockname()[1], flush=True)
+while True:
+    client, _ = server.accept()
+    if gone[0]:
+        log("** connection")
+        client.close()
+        continue
+    threading.Thread(target=serve, args=(client,), daemon=True).start()
+)PY";
+    }
+
+    QString start()
+    {
+        if (!m_dir.isValid())
+            return QStringLiteral("no temporary folder");
+        QJsonObject config;
+        if (m_options.tls) {
+            const QString failed = makeTestCertificates(m_dir.path(), QStringLiteral("ftp.") + m_options.domain,
+                                                        TestCertificate::SignedForHost);
+            if (!failed.isEmpty())
+                return failed;
+            config[QStringLiteral("cert")] = m_dir.filePath(QStringLiteral("server.pem"));
+            config[QStringLiteral("key")] = m_dir.filePath(QStringLiteral("server.key"));
+        }
+        config[QStringLiteral("tls")] = m_options.tls;
+        config[QStringLiteral("user")] = m_options.user;
+        config[QStringLiteral("password")] = m_options.password;
+        config[QStringLiteral("refuses")] = m_options.refuses;
+        config[QStringLiteral("goneAfterDrop")] = m_options.goneAfterDrop;
+        config[QStringLiteral("loginsTaken")] = m_options.loginsTaken;
+        config[QStringLiteral("refusesSize")] = m_options.refusesSize;
+        config[QStringLiteral("refusesMakingFolder")] = m_options.refusesMakingFolder;
+        config[QStringLiteral("storeLimit")] = static_cast<double>(m_options.storeLimit);
+        config[QStringLiteral("sizeLimitReply")] = QString::fromLatin1(kSizeLimitReply);
+        QJsonArray faults;
+        for (const Fault &fault : m_options.faults) {
+            static const char *const actions[] = {"dropsBefore", "dropsAfter", "silent"};
+            faults.append(QJsonObject {{QStringLiteral("command"), fault.command},
+                                       {QStringLiteral("name"), fault.name},
+                                       {QStringLiteral("action"), QString::fromLatin1(actions[fault.action])},
+                                       {QStringLiteral("times"), fault.times}});
+        }
+        config[QStringLiteral("faults")] = faults;
+        startScript(script(), config);
+        return running() ? QString() : QStringLiteral("the server did not start");
+    }
+
+    Options m_options;
+    QString m_whyNot;
+};
