@@ -37,7 +37,9 @@ void typeIntoFileDialog(QWidget *modal, const QString &path)
     ASSERT_NE(model, nullptr);
     QSignalSpy loaded(model, &QFileSystemModel::directoryLoaded);
     dialog->setDirectory(QFileInfo(path).absolutePath());
-    loaded.wait(1000);
+    // However long a busy machine takes to read it.
+    if (loaded.isEmpty())
+        loaded.wait(10000);
     // The name completer's popup would take the Return when the machine is busy.
     name->setCompleter(nullptr);
     name->clear();
@@ -194,7 +196,8 @@ TEST(FileDialogs, anAnswerOfSeveralItemsOrOfAnotherKindIsToldAndAskedAgainNeverC
         ASSERT_NE(model, nullptr);
         QSignalSpy loaded(model, &QFileSystemModel::directoryLoaded);
         dialog->setDirectory(dir.path());
-        loaded.wait(1000);
+        if (loaded.isEmpty())
+            loaded.wait(10000);
         auto *list = dialog->findChild<QListView *>(QStringLiteral("listView"));
         ASSERT_NE(list, nullptr);
         const QModelIndex file = model->index(quoted);
