@@ -78,13 +78,16 @@ public:
             outcome.reason = QStringLiteral("It cannot be read: %1").arg(file.errorString());
         else if (code == CURLE_SEND_ERROR && m_storeBegun && m_refusal.isEmpty() && sent > 0 && sent < file.size()) {
             // A host's limit ends a file by dropping its data connection; the
-            // reply that says why comes on the login's connection, which goes
-            // unread, and cannot be read here where it came encrypted.
-            outcome.reason = QStringLiteral("The server stopped taking it part-way, after %1 of its %2 bytes, and "
-                                            "its reason was lost with the connection: servers do this when a file "
-                                            "is too large for them, a quota is reached or their disk is full.")
-                                 .arg(sent)
-                                 .arg(file.size());
+            // reply that says why comes on the login's connection, which
+            // libcurl closes unread, and cannot be read here where it came encrypted.
+            const QString why = QStringLiteral(" Servers do this when a file is too large for them, a quota is "
+                                               "reached or their disk is full.");
+            outcome.reason = m_replyUnreadable
+                ? QStringLiteral("The server stopped taking it part-way and replied on the encrypted connection, "
+                                 "which was closed before its reply could be read.")
+                    + why
+                : QStringLiteral("The connection that carried it was cut part-way, and no reply came to say why.")
+                    + why;
         } else if (code != CURLE_OK) {
             outcome.reason = failure(code);
             outcome.stop = stopFor(code);
@@ -401,8 +404,12 @@ private:
             return;
         char waiting[4096];
         const ssize_t got = ::recv(socket, waiting, sizeof waiting, MSG_DONTWAIT);
-        if (got <= 0 || !isdigit(static_cast<unsigned char>(waiting[0])))
+        if (got <= 0)
             return;
+        if (!isdigit(static_cast<unsigned char>(waiting[0]))) {
+            m_replyUnreadable = m_replyUnreadable || loginConnection(socket);
+            return;
+        }
         const QList<QByteArray> lines = QByteArray(waiting, got).split('\n');
         // The last piece is a whole line only when the reply ended with its line end.
         for (qsizetype i = 0; i + 1 < lines.size(); ++i)
@@ -489,6 +496,7 @@ private:
         m_folderRefusal.clear();
         m_uploaded = 0;
         m_gaveUp = false;
+        m_replyUnreadable = false;
         heardFromServer();
         m_refusal.clear();
         m_refusedCommand.clear();
@@ -619,6 +627,7 @@ private:
     Clock::time_point m_lastHeard = Clock::now(); // when the server last said or took anything
     curl_off_t m_uploaded = 0; // how much of the file the current request has sent
     bool m_gaveUp = false; // the server was silent for the stall limit
+    bool m_replyUnreadable = false; // a reply came encrypted on a connection being closed
 };
 
 } // namespace

@@ -1162,8 +1162,9 @@ TEST(UploadFaults, aLoginRefusedAfterTheLineDroppedEndsTheUpload_andIsToldOnce)
 
 // A host's limit stops a large picture part-way: the server answers 552 and
 // resets the data connection. Over plain FTP its reply is read and told;
-// over TLS it is lost with the connection, and what happened is told in
-// plain words. The other files arrive, and nothing is left of the picture.
+// over TLS it cannot be read once the connection is closed, and what
+// happened is told in plain words. The other files arrive, and nothing is
+// left of the picture.
 TEST(UploadFaults, aFileAHostsLimitStopsPartWayIsToldForWhatItIs)
 {
     for (const bool tls : {false, true}) {
@@ -1183,7 +1184,8 @@ TEST(UploadFaults, aFileAHostsLimitStopsPartWayIsToldForWhatItIs)
         const Answer sent = sendFolder(folder);
 
         EXPECT_EQ(sent.text, QStringLiteral("failed"));
-        const QString told = tls ? QStringLiteral("The server stopped taking it part-way")
+        const QString told = tls ? QStringLiteral("The server stopped taking it part-way and replied on the encrypted "
+                                                  "connection, which was closed before its reply could be read.")
                                  : QStringLiteral("The server said: \u201c%1\u201d.")
                                        .arg(QString::fromLatin1(TestScriptedFtpServer::kSizeLimitReply));
         EXPECT_TRUE(sent.reason.contains(QStringLiteral("\u201cTravel.blog_files/Big.jpg\u201d: ") + told))
