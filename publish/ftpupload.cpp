@@ -251,6 +251,12 @@ SendOutcome FtpConnection::send(const QString &localFile, const QString &folderU
     FtpCommandsDone renamed = rename();
     bool oldMayBeGone = false;
     const auto notRenamedYet = [&] { return notRenamed + (oldMayBeGone ? onlyAsTemporary : QStringLiteral(".")); };
+    // A rename whose reply never came may have been made: so it is told when the server cannot be asked.
+    const auto maybeRenamed = [&] {
+        return QStringLiteral("The server did not answer whether it gave the new copy the file's name, and could not "
+                              "be asked afterwards.")
+            + (oldMayBeGone ? QStringLiteral(" What it held under that name may be gone.") : QString());
+    };
     bool triedOverOld = false;
     int lostReplies = 0;
     for (;;) {
@@ -283,7 +289,7 @@ SendOutcome FtpConnection::send(const QString &localFile, const QString &folderU
             break;
         const FtpHeld newCopy = held(temporaryName);
         if (newCopy.stop != FtpStop::No)
-            return endedBy(newCopy.stop, newCopy.said, notRenamedYet(), !oldMayBeGone);
+            return endedBy(newCopy.stop, newCopy.said, maybeRenamed(), true);
         const bool stillWhole = newCopy.state == FtpHeld::State::Held && newCopy.size == size;
         if (stillWhole && ++lostReplies < 2) {
             renamed = rename();
@@ -302,7 +308,7 @@ SendOutcome FtpConnection::send(const QString &localFile, const QString &folderU
         }
         const FtpHeld own = held(ownName);
         if (own.stop != FtpStop::No)
-            return endedBy(own.stop, own.said, notRenamedYet(), !oldMayBeGone);
+            return endedBy(own.stop, own.said, maybeRenamed(), true);
         if (newCopy.state == FtpHeld::State::None && stored.sizeOnServer == size && own.state == FtpHeld::State::Held
             && own.size == size)
             return {true, {}};

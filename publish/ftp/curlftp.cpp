@@ -172,7 +172,8 @@ private:
             if (command == "STOR")
                 transfer->m_storeSent = true;
             // Past the login, the server has been reached.
-            if (!QList<QByteArray> {"AUTH", "USER", "PASS", "ACCT", "PBSZ", "PROT"}.contains(command))
+            static const QList<QByteArray> loggingIn {"AUTH", "USER", "PASS", "ACCT", "PBSZ", "PROT"};
+            if (!loggingIn.contains(command))
                 transfer->m_reached = true;
             transfer->m_refusal.clear();
             transfer->m_awaiting.append(command);

@@ -1128,35 +1128,49 @@ TEST(UploadFaults, aRenameThatGotNoReplyIsAskedAbout_andNothingIsSentOverTheLive
 // that may stay on the server.
 TEST(UploadFaults, aLoginRefusedAfterTheLineDroppedEndsTheUpload_andIsToldOnce)
 {
-    for (const bool folder : {true, false}) {
-        SCOPED_TRACE(folder ? "a folder" : "the front page alone");
-        TestScriptedFtpServer::Options options = plainServer({fault("STOR", "^a\\.html", Fault::DropsAfter, 1)});
-        options.loginsTaken = 1;
-        TestScriptedFtpServer server(options);
-        ASSERT_EQ(server.whyNotRunning(), QString());
-        Route route(server.route());
-        QTemporaryDir dir;
-        const QString files = dir.filePath(QStringLiteral("Travel_files"));
-        writeFile(files + QStringLiteral("/a.html"), "a");
-        writeFile(files + QStringLiteral("/b.html"), "b");
-        writeFile(dir.filePath(QStringLiteral("a.html")), "page");
+    const struct {
+        const char *dropped;
+        const char *told; // what is told of the file
+    } drops[] = {
+        {"STOR", "Failure when receiving data from the peer (Recv failure: Connection reset by peer)."},
+        // The rename was made; its reply never came, so it is told as maybe made.
+        {"RNTO",
+         "The server did not answer whether it gave the new copy the file's name, and could not be asked "
+         "afterwards."},
+    };
+    for (const auto &drop : drops) {
+        for (const bool folder : {true, false}) {
+            SCOPED_TRACE(drop.dropped);
+            SCOPED_TRACE(folder ? "a folder" : "the front page alone");
+            TestScriptedFtpServer::Options options
+                = plainServer({fault(drop.dropped, "^a\\.html", Fault::DropsAfter, 1)});
+            options.loginsTaken = 1;
+            TestScriptedFtpServer server(options);
+            ASSERT_EQ(server.whyNotRunning(), QString());
+            Route route(server.route());
+            QTemporaryDir dir;
+            const QString files = dir.filePath(QStringLiteral("Travel_files"));
+            writeFile(files + QStringLiteral("/a.html"), "a");
+            writeFile(files + QStringLiteral("/b.html"), "b");
+            writeFile(dir.filePath(QStringLiteral("a.html")), "page");
 
-        UploadSession session({QStringLiteral("tester"), QStringLiteral("secret")});
-        const Answer sent = folder ? sendFolder(files) : sendFile(dir.filePath(QStringLiteral("a.html")));
+            UploadSession session({QStringLiteral("tester"), QStringLiteral("secret")});
+            const Answer sent = folder ? sendFolder(files) : sendFile(dir.filePath(QStringLiteral("a.html")));
 
-        EXPECT_EQ(sent.text, QStringLiteral("failed"));
-        EXPECT_EQ(server.sent("PASS"), 2);
-        EXPECT_EQ(sentAfterLast(server.log(), "530 "), QByteArray()) << server.log().toStdString();
-        // What became of the file first, then the refusal, once.
-        EXPECT_EQ(sent.reason.toStdString(),
-                  ((folder ? QStringLiteral("Not everything in \u201cTravel_files\u201d could be uploaded:\n\n"
-                                            "\u201cTravel_files/a.html\u201d: ")
-                           : QString())
-                   + QStringLiteral("Failure when receiving data from the peer (Recv failure: Connection reset by "
-                                    "peer). Its new copy, whole or in part, may stay on the server as "
-                                    "\u201ca.html.nuvari-upload.part\u201d.\n\nThe server refused the login, so the "
-                                    "upload stopped. The server said: \u201c530 Login incorrect.\u201d"))
-                      .toStdString());
+            EXPECT_EQ(sent.text, QStringLiteral("failed"));
+            EXPECT_EQ(server.sent("PASS"), 2);
+            EXPECT_EQ(sentAfterLast(server.log(), "530 "), QByteArray()) << server.log().toStdString();
+            // What became of the file first, then the refusal, once.
+            EXPECT_EQ(sent.reason.toStdString(),
+                      ((folder ? QStringLiteral("Not everything in \u201cTravel_files\u201d could be uploaded:\n\n"
+                                                "\u201cTravel_files/a.html\u201d: ")
+                               : QString())
+                       + QString::fromUtf8(drop.told)
+                       + QStringLiteral(" Its new copy, whole or in part, may stay on the server as "
+                                        "\u201ca.html.nuvari-upload.part\u201d.\n\nThe server refused the login, so "
+                                        "the upload stopped. The server said: \u201c530 Login incorrect.\u201d"))
+                          .toStdString());
+        }
     }
 }
 
