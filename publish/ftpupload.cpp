@@ -189,18 +189,23 @@ SendOutcome FtpConnection::send(const QString &localFile, const QString &folderU
     const auto removeTemporary = [&] { return transfer.commands(folderUrl, {"DELE " + temporaryName}); };
     const auto held = [&](const QByteArray &which) { return transfer.held(folderUrl, which); };
 
+    // A temporary copy that may stay on the server is named, with what is
+    // known of it: part of the file, or all of it, as far as the server said.
+    const QString partMayStay
+        = QStringLiteral(" Its new copy, whole or in part, may stay on the server as \u201c%1\u201d.").arg(temporary);
+    QString mayStay = partMayStay;
     // A refused login or a server that can no longer be reached ends the
     // upload: what became of the file is told with it, and the temporary
     // copy that may stay on the server is named.
-    const QString mayStay
-        = QStringLiteral(" Its new copy, whole or in part, may stay on the server as \u201c%1\u201d.").arg(temporary);
     const auto endedBy = [&](FtpStop stop, const QString &why, const QString &failed, bool temporaryMayStay) {
         QString told = asSentence(failed);
         if (temporaryMayStay)
             told += mayStay;
         if (stop == FtpStop::Login)
             return SendOutcome {false, why, stop, told};
-        return SendOutcome {false, told + QStringLiteral(" The server could not be reached again: ") + asSentence(why),
+        return SendOutcome {false,
+                            told + QStringLiteral(" Asked again on a new connection, the server did not answer: ")
+                                + asSentence(why),
                             stop};
     };
     // A temporary copy whose deletion the server never answered may stay.
@@ -233,6 +238,11 @@ SendOutcome FtpConnection::send(const QString &localFile, const QString &folderU
         return failedKeepingOld(stored.reason, leftOver(removed));
     }
 
+    mayStay = stored.sizeOnServer == size
+        ? QStringLiteral(" Its whole new copy may stay on the server as \u201c%1\u201d.").arg(temporary)
+        : QStringLiteral(
+              " Its new copy, which the server said it took whole, may stay on the server as \u201c%1\u201d.")
+              .arg(temporary);
     const QString notRenamed = QStringLiteral("The whole new copy is on the server, but was not given the file's name");
     const QString onlyAsTemporary
         = QStringLiteral("; what the server held under that name may be gone, and the whole new copy is on the server "
@@ -340,17 +350,36 @@ SendOutcome FtpConnection::send(const QString &localFile, const QString &folderU
         direct.reason = QStringLiteral("It cannot be read: %1").arg(file.errorString());
     keptOnlyPart(direct, size);
     if (direct.stored) {
-        removeTemporary();
-        return {true, {}};
+        // The file is in place; its temporary copy is no longer needed, and
+        // one the server keeps is told, though the file counts as sent.
+        const FtpCommandsDone removed = removeTemporary();
+        if (removed.done)
+            return {true, {}};
+        const QString arrived = QStringLiteral("It arrived under its own name, but its temporary copy could not be "
+                                               "deleted");
+        if (removed.stop != FtpStop::No)
+            return endedBy(removed.stop, removed.reason, arrived + u'.', true);
+        return {true, asSentence(arrived + QStringLiteral(": ") + removed.reason) + mayStay};
     }
     const QString neither
         = QStringLiteral("The server neither gave the new copy the file's name nor took it under that name");
     const QString tried = QStringLiteral(" Renaming: %1 Under the file's name: %2")
                               .arg(asSentence(renamed.reason), asSentence(direct.reason));
+    // A send under the file's own name that the server began may have left
+    // the file there cut short: so it is told, beside the whole new copy
+    // that stays under its temporary name.
+    const QString cut
+        = QStringLiteral("; the file under that name may now be cut short, and the whole new copy is on the server "
+                         "as \u201c%1\u201d.")
+              .arg(temporary);
+    if (direct.stop != FtpStop::No && direct.nameTouched)
+        return endedBy(direct.stop, direct.reason, neither + cut + tried, false);
     if (direct.stop != FtpStop::No)
         return endedBy(direct.stop, direct.reason,
                        neither + (oldMayBeGone ? onlyAsTemporary : QStringLiteral(".")) + tried, !oldMayBeGone);
-    if (oldMayBeGone || direct.nameTouched)
+    if (direct.nameTouched)
+        return {false, neither + cut + tried};
+    if (oldMayBeGone)
         return {false, neither + onlyAsTemporary + tried};
     const FtpCommandsDone removed = removeTemporary();
     if (removed.stop != FtpStop::No)
@@ -392,20 +421,30 @@ SendOutcome FtpConnection::sendFolder(const QString &localFolder, const QString 
         return {false, QStringLiteral("The folder \u201c%1\u201d does not exist.").arg(localFolder)};
     const QString name = info.fileName();
     QStringList failures;
+    QStringList notes;
     SendOutcome outcome
-        = toldOnce(sendContents(info.absoluteFilePath(), folderUrl + encoded(name) + u'/', name, &failures));
+        = toldOnce(sendContents(info.absoluteFilePath(), folderUrl + encoded(name) + u'/', name, &failures, &notes));
     // The answer is told to the user as it is. What ended the upload, if
     // anything did, comes after the files that failed before it; a refused
     // login, which no file of the folder is to blame for, is told alone.
+    // What a file that arrived left behind comes last.
     if (!failures.isEmpty()) {
         outcome.sent = false;
         if (!outcome.reason.isEmpty())
             failures << outcome.reason;
         outcome.reason = QStringLiteral("Not everything in \u201c%1\u201d could be uploaded:\n\n").arg(name)
-            + failures.join(QStringLiteral("\n\n"));
+            + (failures + notes).join(QStringLiteral("\n\n"));
     } else if (!outcome.sent && outcome.stop != FtpStop::Login) {
         outcome.reason
             = QStringLiteral("\u201c%1\u201d could not be uploaded: %2").arg(name, asSentence(outcome.reason));
+        if (!notes.isEmpty())
+            outcome.reason += QStringLiteral("\n\n") + notes.join(QStringLiteral("\n\n"));
+    } else if (outcome.sent && !notes.isEmpty()) {
+        outcome.reason
+            = QStringLiteral("Everything in \u201c%1\u201d was uploaded, but the server kept what some files left "
+                             "behind:\n\n")
+                  .arg(name)
+            + notes.join(QStringLiteral("\n\n"));
     }
     return outcome;
 }
@@ -424,7 +463,7 @@ SendOutcome FtpConnection::toldOnce(SendOutcome outcome) const
 }
 
 SendOutcome FtpConnection::sendContents(const QString &localFolder, const QString &remoteFolderUrl,
-                                        const QString &shownPath, QStringList *failures)
+                                        const QString &shownPath, QStringList *failures, QStringList *notes)
 {
     SendOutcome made = m_transfer->makeFolder(remoteFolderUrl);
     if (!made.sent) {
@@ -450,11 +489,15 @@ SendOutcome FtpConnection::sendContents(const QString &localFolder, const QStrin
         const QString shown = shownPath + u'/' + entry.fileName();
         SendOutcome outcome = entry.isDir()
             ? sendContents(entry.absoluteFilePath(), remoteFolderUrl + encoded(entry.fileName()) + u'/', shown,
-                           failures)
+                           failures, notes)
             : send(entry.absoluteFilePath(), remoteFolderUrl, entry.fileName(),
                    temporaryUploadName(entry.fileName(), taken));
-        if (outcome.sent)
+        if (outcome.sent) {
+            // A file that arrived may have left its temporary copy behind.
+            if (!entry.isDir() && !outcome.reason.isEmpty())
+                notes->append(named(shown, outcome));
             continue;
+        }
         // A sub-folder names what failed in it itself; a refused login is no
         // file's own, but what became of the file being sent before it is.
         if (!entry.isDir() && outcome.stop == FtpStop::Login && !outcome.itemReason.isEmpty())

@@ -59,7 +59,9 @@ enum class FtpStop {
 
 struct SendOutcome {
     bool sent = false;
-    QString reason; // why not, for the user; "" when sent
+    // Why not, for the user. Of an item sent, what it left on the server
+    // that the user should know of; "" when nothing.
+    QString reason;
     FtpStop stop = FtpStop::No;
     // With a refused login, what became of the item being sent before it,
     // for the user; "" when nothing of it had been sent.
@@ -87,9 +89,10 @@ public:
 
 private:
     // Sends what the folder holds; each file or sub-folder that fails goes into
-    // failures, named, and the rest are sent, until the login or the connection fails.
+    // failures, named, and the rest are sent, until the login or the connection
+    // fails. What a file that arrived left on the server goes into notes.
     SendOutcome sendContents(const QString &localFolder, const QString &remoteFolderUrl, const QString &shownPath,
-                             QStringList *failures);
+                             QStringList *failures, QStringList *notes);
     // A refused login told once for the whole upload, with what the user can do about it.
     SendOutcome toldOnce(SendOutcome outcome) const;
     // Sends a file into the server folder folderUrl names, under the name given,

@@ -9,7 +9,9 @@
 // and the address of the server folder it goes into (see ftpUploadUrl), and
 // answers "true" when the item was sent, else "failed" (or, when the values
 // are not two texts or no login is open, something else that is not "true").
-// The reason of a failure, when asked for, tells the user what went wrong.
+// The reason of a failure, when asked for, tells the user what went wrong;
+// that of an item sent, what it left on the server that the user should know
+// of (a temporary copy the server would not delete), or "".
 QString uploadFile(const QVariantList &values, QString *reason = nullptr);
 QString uploadFolder(const QVariantList &values, QString *reason = nullptr);
 

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <limits>
 #include <cstdio>
 #include <netinet/in.h>
 #include <poll.h>
@@ -60,6 +61,7 @@ public:
     {
         const QByteArray name = QByteArray::fromPercentEncoding(url.mid(url.lastIndexOf(u'/') + 1).toLatin1());
         prepare(url);
+        m_storeSize = file.size();
         curl_easy_setopt(m_curl, CURLOPT_UPLOAD, 1L);
         curl_easy_setopt(m_curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(file.size()));
         curl_easy_setopt(m_curl, CURLOPT_READFUNCTION, readFromFile);
@@ -76,19 +78,9 @@ public:
         curl_easy_getinfo(m_curl, CURLINFO_SIZE_UPLOAD_T, &sent);
         if (code == CURLE_ABORTED_BY_CALLBACK && file.error() != QFileDevice::NoError)
             outcome.reason = QStringLiteral("It cannot be read: %1").arg(file.errorString());
-        else if (code == CURLE_SEND_ERROR && m_storeBegun && m_refusal.isEmpty() && sent > 0 && sent < file.size()) {
-            // A host's limit ends a file by dropping its data connection; the
-            // reply that says why comes on the login's connection, which
-            // libcurl closes unread, and cannot be read here where it came encrypted.
-            const QString why = QStringLiteral(" Servers do this when a file is too large for them, a quota is "
-                                               "reached or their disk is full.");
-            outcome.reason = m_replyUnreadable
-                ? QStringLiteral("The server stopped taking it part-way and replied on the encrypted connection, "
-                                 "which was closed before its reply could be read.")
-                    + why
-                : QStringLiteral("The connection that carried it was cut part-way, and no reply came to say why.")
-                    + why;
-        } else if (code != CURLE_OK) {
+        else if (code == CURLE_SEND_ERROR && m_storeBegun && m_refusal.isEmpty() && sent > 0 && sent < file.size())
+            outcome.reason = cutPartWay();
+        else if (code != CURLE_OK) {
             outcome.reason = failure(code);
             outcome.stop = stopFor(code);
         } else {
@@ -99,6 +91,30 @@ public:
         }
         outcome.sizeOnServer = m_sizeOnServer;
         return outcome;
+    }
+
+    // Why a file's data connection was cut part-way, as far as this end can
+    // tell. A host's limit ends a file by dropping its data connection; the
+    // reply that says why comes on the login's connection, which libcurl
+    // closes unread. Where that reply comes encrypted, libcurl may have read
+    // and dropped it while closing the connection, so whether one came cannot
+    // always be told.
+    QString cutPartWay() const
+    {
+        if (m_loginLost)
+            return QStringLiteral("The connection to the server was lost while it was being sent.");
+        const QString why = QStringLiteral(" Servers do this when a file is too large for them, a quota is reached "
+                                           "or their disk is full.");
+        if (m_replyUnreadable)
+            return QStringLiteral("The server stopped taking it part-way and replied on the encrypted connection, "
+                                  "which was closed before its reply could be read.")
+                + why;
+        if (m_encrypted)
+            return QStringLiteral("The server stopped taking it part-way. Whether it replied to say why is not "
+                                  "known: its replies come encrypted, and the connection was closed before one "
+                                  "could be read.")
+                + why;
+        return QStringLiteral("The connection that carried it was cut part-way, and no reply came to say why.") + why;
     }
 
     FtpCommandsDone commands(const QString &folderUrl, const QList<QByteArray> &lines) override
@@ -200,14 +216,26 @@ private:
         const auto digit = [&](qsizetype i) { return line.size() > i && isdigit(static_cast<unsigned char>(line[i])); };
         const bool ends = digit(0) && digit(1) && digit(2) && (line.size() == 3 || line[3] == ' ');
         if (!m_openReply.isEmpty()) {
-            if (!ends || !line.startsWith(m_openReply))
+            if (!ends || !line.startsWith(m_openReply)) {
+                keepReplyLine(line);
                 return;
+            }
             m_openReply.clear();
         } else if (!ends) {
-            if (digit(0) && digit(1) && digit(2) && line.size() > 3 && line[3] == '-')
+            if (digit(0) && digit(1) && digit(2) && line.size() > 3 && line[3] == '-') {
                 m_openReply = line.first(3);
+                m_replyText.clear();
+                keepReplyLine(line);
+            }
             return;
+        } else {
+            m_replyText.clear();
         }
+        keepReplyLine(line);
+        // The reply as the user is told it: its code once, then what each of its lines says.
+        const QByteArray said = m_replyText.join(" / ");
+        const QByteArray whole = said.isEmpty() ? line.first(3) : line.first(3) + ' ' + said;
+        m_replyText.clear();
         if (m_awaiting.isEmpty())
             return;
         const QByteArray command = m_awaiting.first();
@@ -227,15 +255,32 @@ private:
             if (read && onServer >= 0)
                 m_sizeOnServer = onServer;
         }
+        if (command == "AUTH" && line.startsWith("234"))
+            m_encrypted = true;
         if (line[0] == '4' || line[0] == '5') {
             // Told that a folder is missing after it refused to make it, the
             // transfer fails on the folder for the reason the server gave then.
             const bool folderRefused = command == "CWD" && !m_folderRefusal.isEmpty();
-            m_refusal = folderRefused ? m_folderRefusal : line;
+            m_refusal = folderRefused ? m_folderRefusal : whole;
             m_refusedCommand = folderRefused ? QByteArray("MKD") : command;
             if (command == "MKD")
-                m_folderRefusal = line;
+                m_folderRefusal = whole;
         }
+    }
+
+    // What one line of a reply says, without the code that begins it
+    // ("451-Transfer aborted": "Transfer aborted"). A reply of many lines
+    // (a banner) is kept to its first few.
+    void keepReplyLine(const QByteArray &line)
+    {
+        QByteArray text = line;
+        if (text.size() >= 4 && isdigit(static_cast<unsigned char>(text[0])) && (text[3] == ' ' || text[3] == '-'))
+            text = text.mid(4);
+        else if (text.size() == 3)
+            text.clear();
+        text = text.trimmed();
+        if (!text.isEmpty() && m_replyText.size() < 8)
+            m_replyText.append(text);
     }
 
     void prepare(const QString &url)
@@ -245,6 +290,7 @@ private:
         // item; each request starts from the same options.
         curl_easy_reset(curl);
         forgetExchange();
+        m_storeSize = -1;
         curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, m_error);
         curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L);
         curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION, noteExchange);
@@ -261,9 +307,14 @@ private:
             curl_easy_setopt(curl, CURLOPT_CAINFO, m_settings.certificateAuthorities.constData());
         curl_easy_setopt(curl, CURLOPT_FTP_CREATE_MISSING_DIRS, static_cast<long>(CURLFTP_CREATE_DIR_RETRY));
         curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, m_settings.connectTimeoutSeconds);
-        curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, m_settings.stallSeconds);
+        // A silent server is given up by whileWaiting, from the last sign of
+        // life it gave, whatever the transfer waits for; libcurl's own limits,
+        // twice as long, only back that up. Were they to end the wait first,
+        // a moment before whileWaiting would, the connections that go then
+        // would be waited on as if the server were still alive.
+        curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, 2 * m_settings.stallSeconds);
         curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, m_settings.stallSeconds);
+        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, 2 * m_settings.stallSeconds);
         curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
         if (m_routes)
             curl_easy_setopt(curl, CURLOPT_CONNECT_TO, m_routes);
@@ -292,6 +343,7 @@ private:
             transfer->m_uploaded = uploaded;
             transfer->heardFromServer();
         }
+        transfer->noteLoginConnection();
         if (transfer->m_settings.whileSending)
             transfer->m_settings.whileSending();
         if (!transfer->silentTooLong())
@@ -330,11 +382,16 @@ private:
     // server was asked to store a file, what failed is taken as that file's
     // transfer (a data connection it refused, a disk it filled), and a
     // command it was sent past the login that got no reply as the line
-    // dropped: the next request finds out whether the server can still be reached.
+    // dropped: the next request finds out whether the server can still be
+    // reached. When that request, on a new connection, is left unanswered
+    // too, the server takes logins but serves nothing (its storage hangs, its
+    // sessions are cut), and no later request would fare better.
     FtpStop stopFor(CURLcode code) const
     {
         if (code == CURLE_LOGIN_DENIED)
             return FtpStop::Login;
+        if (m_lostAgain)
+            return FtpStop::Connection;
         if (m_storeSent || (m_reached && !m_awaiting.isEmpty()))
             return FtpStop::No;
         switch (code) {
@@ -382,10 +439,20 @@ private:
     {
         auto *transfer = static_cast<CurlTransfer *>(self);
         transfer->m_sockets.removeOne(socket);
-        if (transfer->m_storeSent && transfer->m_storeAnswer.isEmpty())
+        // A connection this end already shut down has nothing more to tell.
+        if (transfer->m_storeSent && transfer->m_storeAnswer.isEmpty() && !transfer->m_dropping) {
+            if (!transfer->loginConnection(socket) && transfer->cutShort())
+                transfer->lookAtLoginConnection();
             transfer->readWaitingReply(socket);
+        }
+        if (socket == transfer->m_loginSocket)
+            transfer->m_loginSocket = CURL_SOCKET_BAD;
+        // What is still on its way to the server, its end of the connection aside.
+        int unsent = 0;
+        if (::ioctl(socket, SIOCOUTQ, &unsent) != 0)
+            unsent = std::numeric_limits<int>::max();
         if (!transfer->m_tls12Spoken && ::shutdown(socket, SHUT_WR) == 0)
-            transfer->readUntilClosed(socket);
+            transfer->readUntilClosed(socket, unsent);
         return ::close(socket);
     }
 
@@ -399,16 +466,16 @@ private:
     void readWaitingReply(int socket)
     {
         pollfd waitingFor {socket, POLLIN, 0};
-        const bool mayStillCome = loginConnection(socket) && !silentTooLong();
-        if (::poll(&waitingFor, 1, mayStillCome ? static_cast<int>(std::min(1000L, m_settings.stallSeconds * 1000)) : 0)
-            <= 0)
+        const bool login = loginConnection(socket);
+        const bool mayStillCome = login && !silentTooLong() && !m_loginLooked;
+        if (::poll(&waitingFor, 1, mayStillCome ? replyWait() : 0) <= 0)
             return;
         char waiting[4096];
         const ssize_t got = ::recv(socket, waiting, sizeof waiting, MSG_DONTWAIT);
         if (got <= 0)
             return;
         if (!isdigit(static_cast<unsigned char>(waiting[0]))) {
-            m_replyUnreadable = m_replyUnreadable || loginConnection(socket);
+            m_replyUnreadable = m_replyUnreadable || login;
             return;
         }
         const QList<QByteArray> lines = QByteArray(waiting, got).split('\n');
@@ -417,9 +484,53 @@ private:
             noteReply(lines[i].trimmed());
     }
 
+    // How long a reply that may still come after a file's data connection was cut is waited for.
+    int replyWait() const { return static_cast<int>(std::min(1000L, m_settings.stallSeconds * 1000)); }
+
+    // Whether the file being stored went only part-way before its data connection closed.
+    bool cutShort() const
+    {
+        curl_off_t sent = 0;
+        return curl_easy_getinfo(m_curl, CURLINFO_SIZE_UPLOAD_T, &sent) == CURLE_OK && sent < m_storeSize;
+    }
+
+    // Looks, once the file's data connection was cut, at what the login's
+    // connection holds before libcurl closes it (which reads and drops an
+    // encrypted reply, and gives the server cause to close its end): a reply,
+    // the connection closed or cut by the server, or nothing for a moment.
+    void lookAtLoginConnection()
+    {
+        if (m_loginLooked || m_loginSocket == CURL_SOCKET_BAD)
+            return;
+        m_loginLooked = true;
+        pollfd at {m_loginSocket, POLLIN | POLLRDHUP, 0};
+        if (::poll(&at, 1, replyWait()) <= 0)
+            return;
+        char first = 0;
+        const ssize_t got = ::recv(m_loginSocket, &first, 1, MSG_PEEK | MSG_DONTWAIT);
+        if (got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR))
+            m_loginLost = true;
+        else if (got > 0 && !isdigit(static_cast<unsigned char>(first)))
+            m_replyUnreadable = true;
+    }
+
     // Whether the socket is the login's connection (which the server's
-    // replies come on) rather than a file's: the one to the server's own port.
-    bool loginConnection(int socket) const
+    // replies come on) rather than a file's. Known while the transfer runs,
+    // as a connection that was cut no longer tells where it led.
+    bool loginConnection(int socket) const { return socket == m_loginSocket || toServersPort(socket); }
+
+    // Notes which open connection is the login's, while each still tells where it leads.
+    void noteLoginConnection()
+    {
+        if (m_loginSocket != CURL_SOCKET_BAD)
+            return;
+        for (const curl_socket_t socket : std::as_const(m_sockets))
+            if (toServersPort(socket))
+                m_loginSocket = socket;
+    }
+
+    // Whether the socket leads to the server's own port, as the login's connection does.
+    bool toServersPort(int socket) const
     {
         sockaddr_storage peer {};
         socklen_t length = sizeof peer;
@@ -434,12 +545,14 @@ private:
     }
 
     // A server that has been silent for the stall limit already, as after a
-    // request that timed out, is not waited for again.
-    void readUntilClosed(int socket)
+    // request that timed out, is not waited for again: time runs from the
+    // last sign of life it gave.
+    void readUntilClosed(int socket, int unsent)
     {
         const auto patience = std::chrono::seconds(m_settings.stallSeconds);
+        if (silentTooLong())
+            return;
         auto lastProgress = m_lastHeard;
-        int unsent = -1;
         char dropped[4096];
         for (;;) {
             pollfd waiting {socket, POLLIN, 0};
@@ -451,9 +564,11 @@ private:
                 if (got == 0 || (got < 0 && errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK))
                     return;
             }
-            // Time runs out only while the server takes none of what is still on its way to it.
+            // Time runs out only while the server takes none of what is still
+            // on its way to it; the end of the connection, which its system
+            // takes for it, is no sign of the server's own.
             int nowUnsent = 0;
-            if (::ioctl(socket, SIOCOUTQ, &nowUnsent) == 0 && nowUnsent != unsent) {
+            if (::ioctl(socket, SIOCOUTQ, &nowUnsent) == 0 && nowUnsent < unsent) {
                 unsent = nowUnsent;
                 lastProgress = Clock::now();
                 heardFromServer();
@@ -498,12 +613,16 @@ private:
         m_uploaded = 0;
         m_gaveUp = false;
         m_replyUnreadable = false;
+        m_loginLost = false;
+        m_loginLooked = false;
+        m_lostAgain = false;
         heardFromServer();
         m_refusal.clear();
         m_refusedCommand.clear();
         m_awaiting.clear();
         m_unanswered.clear();
         m_openReply.clear();
+        m_replyText.clear();
         m_storeSent = false;
         m_storeBegun = false;
         m_storeAnswer.clear();
@@ -534,6 +653,13 @@ private:
         if (result == CURLE_LOGIN_DENIED)
             m_loginRefusal = failure(result);
         m_unanswered = m_awaiting.value(0);
+        // A request that failed other than by a refusal read in its place left
+        // the server's answer unknown; one made after it that fares the same
+        // ends the upload.
+        const bool unanswered
+            = result != CURLE_OK && result != CURLE_LOGIN_DENIED && !(m_awaiting.isEmpty() && refusedInPlace(result));
+        m_lostAgain = unanswered && m_lostBefore;
+        m_lostBefore = unanswered;
         // libcurl keeps a connection for the next request after some failures
         // whose replies it may have read for the wrong command. Only a refusal
         // read as the answer to the last command, with no command left
@@ -575,8 +701,11 @@ private:
                 readWaitingReply(socket);
             ::shutdown(socket, SHUT_RDWR);
         }
+        m_loginSocket = CURL_SOCKET_BAD;
+        m_dropping = true;
         if (m_multi)
             curl_multi_cleanup(m_multi);
+        m_dropping = false;
         m_multi = curl_multi_init();
     }
 
@@ -615,6 +744,8 @@ private:
     QList<QByteArray> m_awaiting; // the names of the commands sent that no reply has answered yet
     QByteArray m_unanswered; // the first of them when the request ended
     QByteArray m_openReply; // the code of a reply of several lines being read
+    QList<QByteArray> m_replyText; // what the lines of the reply being read say
+    bool m_encrypted = false; // the server's replies come encrypted
     bool m_storeSent = false;
     bool m_storeBegun = false; // the server said it was opening the file's data connection
     QByteArray m_storeAnswer; // the server's final reply to the store command
@@ -629,6 +760,13 @@ private:
     curl_off_t m_uploaded = 0; // how much of the file the current request has sent
     bool m_gaveUp = false; // the server was silent for the stall limit
     bool m_replyUnreadable = false; // a reply came encrypted on a connection being closed
+    bool m_loginLost = false; // the server closed or cut the login's connection as a file's was cut
+    bool m_loginLooked = false; // what the login's connection held was looked at, once a file's was cut
+    qint64 m_storeSize = -1; // the size of the file being stored
+    curl_socket_t m_loginSocket = CURL_SOCKET_BAD; // the login's connection, once known
+    bool m_lostBefore = false; // the last request ended with the server's answer unknown
+    bool m_lostAgain = false; // and so did this one, made after it
+    bool m_dropping = false; // the connections are being closed after this end shut them down
 };
 
 } // namespace

@@ -36,10 +36,13 @@ void uploadBlog(Main &main, const QString &frontPage)
     UploadSession session({main.domainuser, main.domainpass});
     const QString sent = QStringLiteral("true");
     QStringList failures;
-    auto tell = [&](const QString &name, bool ok, const QString &failed) {
+    // What an item that arrived left on the server is told with the failures.
+    auto tell = [&](const QString &name, bool ok, const QString &failed, const QString &left = {}) {
         progress()->StaticText2->setText(name + (ok ? QStringLiteral(" successful.") : QStringLiteral(" failed.")));
         if (!ok)
             failures << failed;
+        else if (!left.isEmpty())
+            failures << left;
     };
 
     // The folder's answer names each file that failed in it, or what stopped
@@ -47,7 +50,7 @@ void uploadBlog(Main &main, const QString &frontPage)
     QString reason;
     const bool folderSent = uploadFolder({folder, url}, &reason) == sent;
     tell(folderName, folderSent,
-         reason.isEmpty() ? QStringLiteral("\u201c%1\u201d could not be uploaded.").arg(folderName) : reason);
+         reason.isEmpty() ? QStringLiteral("\u201c%1\u201d could not be uploaded.").arg(folderName) : reason, reason);
     progress()->Refresh();
 
     if (folderSent) {
@@ -56,7 +59,8 @@ void uploadBlog(Main &main, const QString &frontPage)
         reason.clear();
         const bool pageSent = uploadFile({frontPage, url}, &reason) == sent;
         const QString failed = QStringLiteral("\u201c%1\u201d could not be uploaded").arg(pageName);
-        tell(pageName, pageSent, reason.isEmpty() ? failed + u'.' : failed + QStringLiteral(":\n\n") + reason);
+        tell(pageName, pageSent, reason.isEmpty() ? failed + u'.' : failed + QStringLiteral(":\n\n") + reason,
+             reason.isEmpty() ? QString() : QStringLiteral("\u201c%1\u201d was uploaded:\n\n%2").arg(pageName, reason));
         progress()->Refresh();
     } else {
         failures << QStringLiteral("The front page was not sent, so the site on the server keeps the front page it had "

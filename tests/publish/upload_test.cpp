@@ -24,6 +24,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <map>
@@ -832,8 +833,8 @@ namespace {
 // Trusts the test server's own certificate authority for the length of a test.
 struct FtpsRoute : Route {
     template <class Server>
-    explicit FtpsRoute(const Server &server)
-        : Route(server.route())
+    explicit FtpsRoute(const Server &server, long stallSeconds = 60)
+        : Route(server.route(), stallSeconds)
     {
         ftpSettings().certificateAuthorities = server.authorityFile();
     }
@@ -1017,9 +1018,9 @@ QByteArray patterned(qsizetype size, int seed)
     return bytes;
 }
 
-Fault fault(const char *command, const char *name, Fault::Action action, int times)
+Fault fault(const char *command, const char *name, Fault::Action action, int times, qint64 bytes = 0)
 {
-    return {QString::fromLatin1(command), QString::fromLatin1(name), action, times};
+    return {QString::fromLatin1(command), QString::fromLatin1(name), action, times, bytes};
 }
 
 // A plain FTP server whose failures a test chooses.
@@ -1041,6 +1042,33 @@ QByteArray sentAfterLast(const QByteArray &log, const QByteArray &reply)
         if (line.startsWith("<- ") && !line.startsWith("<- QUIT"))
             after += line + '\n';
     return after;
+}
+
+// A files folder with a picture, and a page after it that must arrive whatever becomes of the picture.
+struct PictureFolder {
+    QTemporaryDir dir;
+    QString folder = dir.filePath(QStringLiteral("Travel.blog_files"));
+
+    explicit PictureFolder(const QByteArray &picture)
+    {
+        writeFile(folder + QStringLiteral("/Big.jpg"), picture);
+        writeFile(folder + QStringLiteral("/after.html"), "<html>after</html>");
+    }
+};
+
+// Uploads a folder through a login of its own, and how long it took, the
+// closing of its connections included.
+Answer sendFolderTimed(const QString &folder, qint64 *waited)
+{
+    QElapsedTimer clock;
+    clock.start();
+    Answer sent;
+    {
+        UploadSession session({QStringLiteral("tester"), QStringLiteral("secret")});
+        sent = sendFolder(folder);
+    }
+    *waited = clock.elapsed();
+    return sent;
 }
 
 } // namespace
@@ -1098,10 +1126,8 @@ TEST(UploadFaults, aRenameThatGotNoReplyIsAskedAbout_andNothingIsSentOverTheLive
         const QByteArray oldBytes = patterned(c.oldOfTheSameLength ? newBytes.size() : 150'000, 2);
         const QString live = server.home() + QStringLiteral("/Travel.blog_files/Big.jpg");
         writeFile(live, oldBytes);
-        QTemporaryDir dir;
-        const QString folder = dir.filePath(QStringLiteral("Travel.blog_files"));
-        writeFile(folder + QStringLiteral("/Big.jpg"), newBytes);
-        writeFile(folder + QStringLiteral("/after.html"), "<html>after</html>");
+        const PictureFolder site(newBytes);
+        const QString &folder = site.folder;
 
         UploadSession session({QStringLiteral("tester"), QStringLiteral("secret")});
         const Answer sent = sendFolder(folder);
@@ -1121,41 +1147,54 @@ TEST(UploadFaults, aRenameThatGotNoReplyIsAskedAbout_andNothingIsSentOverTheLive
     }
 }
 
-// The line drops while a file is stored, and the server then refuses the new
-// login (a host that still counts the dead session, an account locked
-// meanwhile). The refused password is sent no more: the upload stops, tells
-// the refusal once with the server's words, and names the temporary copy
-// that may stay on the server.
+// The line drops while a file is stored or renamed, or closes once a file
+// sent under its own name (on a server that renames nothing) has arrived, and
+// the server then refuses the new login (a host that still counts the dead
+// session, an account locked meanwhile). The refused password is sent no
+// more, not even for an item sent later through the same login: the upload
+// stops, tells the refusal once with the server's words, and names the
+// temporary copy that may stay on the server, with what is known of it.
 TEST(UploadFaults, aLoginRefusedAfterTheLineDroppedEndsTheUpload_andIsToldOnce)
 {
     const struct {
-        const char *dropped;
+        const char *command;
+        const char *name;
+        Fault::Action action;
+        bool renamesNothing;
         const char *told; // what is told of the file
+        const char *copy; // and of its temporary copy
     } drops[] = {
-        {"STOR", "Failure when receiving data from the peer (Recv failure: Connection reset by peer)."},
+        {"STOR", "^a\\.html", Fault::DropsAfter, false,
+         "Failure when receiving data from the peer (Recv failure: Connection reset by peer).",
+         "new copy, whole or in part,"},
         // The rename was made; its reply never came, so it is told as maybe made.
-        {"RNTO",
+        {"RNTO", "^a\\.html", Fault::DropsAfter, false,
          "The server did not answer whether it gave the new copy the file's name, and could not be asked "
-         "afterwards."},
+         "afterwards.",
+         "whole new copy"},
+        {"SIZE", "^a\\.html$", Fault::ClosesAfter, true,
+         "It arrived under its own name, but its temporary copy could not be deleted.", "whole new copy"},
     };
     for (const auto &drop : drops) {
         for (const bool folder : {true, false}) {
-            SCOPED_TRACE(drop.dropped);
+            SCOPED_TRACE(drop.command);
             SCOPED_TRACE(folder ? "a folder" : "the front page alone");
-            TestScriptedFtpServer::Options options
-                = plainServer({fault(drop.dropped, "^a\\.html", Fault::DropsAfter, 1)});
+            TestScriptedFtpServer::Options options = plainServer({fault(drop.command, drop.name, drop.action, 1)});
             options.loginsTaken = 1;
+            options.renamesNothing = drop.renamesNothing;
             TestScriptedFtpServer server(options);
             ASSERT_EQ(server.whyNotRunning(), QString());
             Route route(server.route());
             QTemporaryDir dir;
             const QString files = dir.filePath(QStringLiteral("Travel_files"));
+            const QString page = dir.filePath(QStringLiteral("a.html"));
             writeFile(files + QStringLiteral("/a.html"), "a");
             writeFile(files + QStringLiteral("/b.html"), "b");
-            writeFile(dir.filePath(QStringLiteral("a.html")), "page");
+            writeFile(page, "page");
 
             UploadSession session({QStringLiteral("tester"), QStringLiteral("secret")});
-            const Answer sent = folder ? sendFolder(files) : sendFile(dir.filePath(QStringLiteral("a.html")));
+            const Answer sent = folder ? sendFolder(files) : sendFile(page);
+            const Answer sentLater = folder ? sendFile(page) : sendFolder(files);
 
             EXPECT_EQ(sent.text, QStringLiteral("failed"));
             EXPECT_EQ(server.sent("PASS"), 2);
@@ -1166,44 +1205,95 @@ TEST(UploadFaults, aLoginRefusedAfterTheLineDroppedEndsTheUpload_andIsToldOnce)
                                                 "\u201cTravel_files/a.html\u201d: ")
                                : QString())
                        + QString::fromUtf8(drop.told)
-                       + QStringLiteral(" Its new copy, whole or in part, may stay on the server as "
-                                        "\u201ca.html.nuvari-upload.part\u201d.\n\nThe server refused the login, so "
-                                        "the upload stopped. The server said: \u201c530 Login incorrect.\u201d"))
+                       + QStringLiteral(" Its %1 may stay on the server as \u201ca.html.nuvari-upload.part\u201d.\n\n"
+                                        "The server refused the login, so the upload stopped. The server said: "
+                                        "\u201c530 Login incorrect.\u201d")
+                             .arg(QString::fromUtf8(drop.copy)))
                           .toStdString());
+            EXPECT_EQ(sentLater.text, QStringLiteral("failed"));
+            EXPECT_TRUE(sentLater.reason.startsWith(QStringLiteral("The server refused the login")))
+                << sentLater.reason.toStdString();
         }
     }
 }
 
-// A host's limit stops a large picture part-way: the server answers 552 and
-// resets the data connection. Over plain FTP its reply is read and told;
-// over TLS it cannot be read once the connection is closed, and what
-// happened is told in plain words. The other files arrive, and nothing is
-// left of the picture.
-TEST(UploadFaults, aFileAHostsLimitStopsPartWayIsToldForWhatItIs)
+// A large picture is stopped part-way: the server's data connection is
+// reset, by a host's limit (with a reply of one line or of several, or with
+// none) or by the line dropping altogether. What is told is what this end
+// can know: the server's own words where they could be read, and where its
+// replies come encrypted, never that no reply came. The other files arrive,
+// and nothing is left of the picture.
+TEST(UploadFaults, aFileStoppedPartWayIsToldForWhatItIs)
 {
-    for (const bool tls : {false, true}) {
-        SCOPED_TRACE(tls ? "over TLS" : "plain");
+    const QString limitReached = QStringLiteral(" Servers do this when a file is too large for them, a quota is "
+                                                "reached or their disk is full.");
+    const QString lost = QStringLiteral("The connection to the server was lost while it was being sent.");
+    const QString notKnown = QStringLiteral("The server stopped taking it part-way. Whether it replied to say why is "
+                                            "not known: its replies come encrypted, and the connection was closed "
+                                            "before one could be read.")
+        + limitReached;
+    const QString unreadable = QStringLiteral("The server stopped taking it part-way and replied on the encrypted "
+                                              "connection, which was closed before its reply could be read.")
+        + limitReached;
+    const QString fiveFiftyTwo = QStringLiteral("552 Transfer aborted: file size limit of the account exceeded");
+    const struct {
+        const char *name;
+        bool tls;
+        QString reply; // the host's reply to a file over its limit; "" for none
+        bool dropsLine; // the line drops part-way instead
+        QStringList told; // what may be told of the picture, each of them true
+    } cases[] = {
+        {"plain, a reply of one line",
+         false,
+         fiveFiftyTwo,
+         false,
+         {QStringLiteral("The server said: \u201c%1\u201d.").arg(fiveFiftyTwo)}},
+        {"plain, a reply of several lines",
+         false,
+         QStringLiteral("451-Error during write to file\n451-Transfer aborted\n451 0.301 seconds (measured here), "
+                        "13.15 Mbytes per second"),
+         false,
+         {QStringLiteral("The server said: \u201c451 Error during write to file / Transfer aborted / 0.301 seconds "
+                         "(measured here), 13.15 Mbytes per second\u201d.")}},
+        {"plain, no reply",
+         false,
+         {},
+         false,
+         {QStringLiteral("The connection that carried it was cut part-way, and no reply came to say why.")
+          + limitReached}},
+        {"plain, the line drops", false, {}, true, {lost}},
+        // libcurl may read and drop an encrypted reply as it closes the
+        // connection, before this end can look for one.
+        {"TLS, a reply", true, fiveFiftyTwo, false, {unreadable, notKnown}},
+        {"TLS, no reply", true, {}, false, {notKnown}},
+        {"TLS, the line drops", true, {}, true, {lost}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
         TestScriptedFtpServer::Options options = plainServer();
-        options.tls = tls;
-        options.storeLimit = 1 << 20;
+        options.tls = c.tls;
+        if (c.dropsLine)
+            options.faults = {fault("STOR", "^Big\\.jpg", Fault::DropsDuring, 1, 1 << 20)};
+        else
+            options.storeLimit = 1 << 20;
+        options.storeLimitReply = c.reply;
         TestScriptedFtpServer server(options);
         ASSERT_EQ(server.whyNotRunning(), QString());
         FtpsRoute route(server);
-        QTemporaryDir dir;
-        const QString folder = dir.filePath(QStringLiteral("Travel.blog_files"));
-        writeFile(folder + QStringLiteral("/Big.jpg"), patterned(24 << 20, 3));
-        writeFile(folder + QStringLiteral("/after.html"), "<html>after</html>");
+        const PictureFolder site(patterned(24 << 20, 3));
+        const QString &folder = site.folder;
 
         UploadSession session({QStringLiteral("tester"), QStringLiteral("secret")});
         const Answer sent = sendFolder(folder);
 
         EXPECT_EQ(sent.text, QStringLiteral("failed"));
-        const QString told = tls ? QStringLiteral("The server stopped taking it part-way and replied on the encrypted "
-                                                  "connection, which was closed before its reply could be read.")
-                                 : QStringLiteral("The server said: \u201c%1\u201d.")
-                                       .arg(QString::fromLatin1(TestScriptedFtpServer::kSizeLimitReply));
-        EXPECT_TRUE(sent.reason.contains(QStringLiteral("\u201cTravel.blog_files/Big.jpg\u201d: ") + told))
-            << sent.reason.toStdString();
+        const QString prefix = QStringLiteral("\u201cTravel.blog_files/Big.jpg\u201d: ");
+        const qsizetype at = sent.reason.indexOf(prefix);
+        ASSERT_GE(at, 0) << sent.reason.toStdString();
+        const QString told = sent.reason.mid(at + prefix.size()).section(u'\n', 0, 0);
+        EXPECT_TRUE(std::any_of(c.told.begin(), c.told.end(), [&](const QString &t) { return told.startsWith(t); }))
+            << told.toStdString();
+        EXPECT_FALSE(told.contains(QStringLiteral("no reply came")) && c.tls) << told.toStdString();
         EXPECT_EQ(runOnSentence(sent.reason), QString());
         EXPECT_FALSE(sent.reason.contains(QStringLiteral("old copy"))) << sent.reason.toStdString();
         EXPECT_EQ(readFile(server.home() + QStringLiteral("/Travel.blog_files/after.html")), "<html>after</html>");
@@ -1264,37 +1354,181 @@ TEST(UploadFaults, aLineLostForGoodEndsTheUploadAtOnce)
 }
 
 // A server that stops answering a command is given up once it has been
-// silent for the stall limit, not waited for again as the connection goes;
-// a rename it left unanswered is asked about, and made, on a new connection.
+// silent for the stall limit, not waited for again as the connection goes,
+// even where it keeps its end of every connection open as a hung process
+// does, over TLS 1.3 (whose connections this end otherwise reads until the
+// server closes them); a rename it left unanswered is asked about, and made,
+// on a new connection.
 TEST(UploadFaults, aServerThatFallsSilentCostsOneStallLimit)
 {
     constexpr long kStall = 4;
-    for (const char *command : {"RNFR", "RNTO", "SIZE"}) {
-        SCOPED_TRACE(command);
-        TestScriptedFtpServer server(plainServer({fault(command, "^a\\.html", Fault::Silent, 1)}));
+    const struct {
+        const char *command;
+        Fault::Action action;
+        bool tls13;
+    } cases[] = {
+        {"RNFR", Fault::Silent, false},
+        {"RNTO", Fault::Silent, false},
+        {"SIZE", Fault::Silent, false},
+        {"STOR", Fault::Hangs, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.command);
+        TestScriptedFtpServer::Options options = plainServer({fault(c.command, "^a\\.html", c.action, 1)});
+        options.tls = c.tls13;
+        options.tls13Only = c.tls13;
+        TestScriptedFtpServer server(options);
         ASSERT_EQ(server.whyNotRunning(), QString());
-        Route route(server.route(), kStall);
+        FtpsRoute route(server, kStall);
         QTemporaryDir dir;
         const QString folder = dir.filePath(QStringLiteral("Travel_files"));
         writeFile(folder + QStringLiteral("/a.html"), "a");
         writeFile(folder + QStringLiteral("/b.html"), "b");
 
-        QElapsedTimer clock;
-        clock.start();
-        Answer sent;
-        {
-            UploadSession session({QStringLiteral("tester"), QStringLiteral("secret")});
-            sent = sendFolder(folder);
-        }
-        const qint64 waited = clock.elapsed();
+        qint64 waited = 0;
+        const Answer sent = sendFolderTimed(folder, &waited);
 
-        // Twice the stall limit, less a second for a loaded machine: the silence is waited out once.
+        // Twice the stall limit, less a second: the silence is waited out once.
         EXPECT_LT(waited, (2 * kStall - 1) * 1000) << sent.reason.toStdString();
         EXPECT_EQ(readFile(server.home() + QStringLiteral("/Travel_files/b.html")), "b");
-        if (QByteArray(command).startsWith("RN")) {
+        if (QByteArray(c.command).startsWith("RN")) {
             EXPECT_EQ(sent.text, kTrue) << sent.reason.toStdString();
             EXPECT_EQ(readFile(server.home() + QStringLiteral("/Travel_files/a.html")), "a");
         }
         EXPECT_FALSE(holdsUploadLeftovers(tree(server.home())));
     }
+}
+
+// A server that takes every login after the first and then serves nothing
+// (its storage hangs, or it cuts each session at once), met when the line is
+// lost or falls silent while a file of a ten-file folder is stored: the
+// upload logs in once more to settle that file, and when that login is
+// served nothing either, it stops there and says so, naming the temporary
+// copy that may stay. It ends within about two stall limits of the first
+// lost reply, and every file on the server is its old copy or its new one, whole.
+TEST(UploadFaults, aServerThatTakesLoginsButServesNothingEndsTheUploadSoon)
+{
+    constexpr long kStall = 3;
+    const struct {
+        const char *name;
+        Fault::Action first; // what meets the third file's store
+        Fault::Action later; // what meets every later login
+    } cases[] = {
+        {"the line drops, then every later login is left unanswered", Fault::DropsBefore, Fault::Silent},
+        {"the line drops, then every later login is cut", Fault::DropsBefore, Fault::DropsBefore},
+        {"the server falls silent, then every later login is left unanswered", Fault::Silent, Fault::Silent},
+        {"the server hangs, then every later login is left unanswered", Fault::Hangs, Fault::Hangs},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TestScriptedFtpServer::Options options = plainServer({fault("STOR", "^f03\\.html", c.first, 1)});
+        options.loginsServed = 1;
+        options.unservedLogin = c.later;
+        TestScriptedFtpServer server(options);
+        ASSERT_EQ(server.whyNotRunning(), QString());
+        Route route(server.route(), kStall);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("Travel_files"));
+        std::map<QString, QByteArray> oldCopies;
+        std::map<QString, QByteArray> newCopies;
+        for (int i = 1; i <= 10; ++i) {
+            const QString name = QStringLiteral("f%1.html").arg(i, 2, 10, QChar(u'0'));
+            oldCopies[name] = patterned(1000 + i, 2 * i);
+            newCopies[name] = patterned(2000 + i, 2 * i + 1);
+            writeFile(server.home() + QStringLiteral("/Travel_files/") + name, oldCopies[name]);
+            writeFile(folder + u'/' + name, newCopies[name]);
+        }
+
+        qint64 waited = 0;
+        const Answer sent = sendFolderTimed(folder, &waited);
+
+        EXPECT_EQ(sent.text, QStringLiteral("failed"));
+        EXPECT_EQ(server.sent("PASS"), 2) << server.log().toStdString();
+        // Two stall limits at most, and a stall limit to spare for a slow machine.
+        EXPECT_LT(waited, 3 * kStall * 1000) << sent.reason.toStdString();
+        for (const auto &[name, bytes] : newCopies) {
+            const QByteArray held = readFile(server.home() + QStringLiteral("/Travel_files/") + name);
+            EXPECT_TRUE(held == bytes || held == oldCopies[name]) << name.toStdString();
+            if (name < QStringLiteral("f03")) {
+                EXPECT_EQ(held, bytes) << name.toStdString();
+            }
+        }
+        const QStringList told = sent.reason.split(QStringLiteral("\n\n"));
+        if (told.size() != 2) {
+            ADD_FAILURE() << sent.reason.toStdString();
+            continue;
+        }
+        EXPECT_TRUE(told[1].startsWith(QStringLiteral("\u201cTravel_files/f03.html\u201d: "))) << told[1].toStdString();
+        EXPECT_TRUE(
+            told[1].contains(QStringLiteral("may stay on the server as \u201cf03.html.nuvari-upload.part\u201d.")))
+            << told[1].toStdString();
+        EXPECT_TRUE(told[1].endsWith(QStringLiteral("The upload stopped there: nothing after it was sent.")))
+            << told[1].toStdString();
+        EXPECT_EQ(runOnSentence(sent.reason), QString());
+    }
+}
+
+// A host that refuses every rename onto a picture's name takes the picture
+// by a plain send under that name, after the old copy went; when the line
+// drops part-way through that send, the name holds a cut piece, and the
+// message says so, and where the whole new copy is.
+TEST(UploadFaults, aPlainSendCutPartWayIsToldAsLeavingTheNameCut)
+{
+    TestScriptedFtpServer::Options options
+        = plainServer({fault("STOR", "^Big\\.jpg$", Fault::DropsDuring, 1, 1 << 20)});
+    options.refusesRenamingOnto = QStringLiteral("^Big\\.jpg$");
+    TestScriptedFtpServer server(options);
+    ASSERT_EQ(server.whyNotRunning(), QString());
+    Route route(server.route());
+    const QByteArray newBytes = patterned(4 << 20, 1);
+    writeFile(server.home() + QStringLiteral("/Travel.blog_files/Big.jpg"), patterned(150'000, 2));
+    const PictureFolder site(newBytes);
+    const QString &folder = site.folder;
+
+    UploadSession session({QStringLiteral("tester"), QStringLiteral("secret")});
+    const Answer sent = sendFolder(folder);
+
+    EXPECT_EQ(sent.text, QStringLiteral("failed"));
+    const QByteArray live = readFile(server.home() + QStringLiteral("/Travel.blog_files/Big.jpg"));
+    EXPECT_EQ(live, newBytes.first(1 << 20)) << "the picture under its own name is cut";
+    EXPECT_EQ(readFile(server.home() + QStringLiteral("/Travel.blog_files/Big.jpg.nuvari-upload.part")), newBytes);
+    EXPECT_EQ(readFile(server.home() + QStringLiteral("/Travel.blog_files/after.html")), "<html>after</html>");
+    EXPECT_EQ(sent.reason.toStdString(),
+              QStringLiteral("Not everything in \u201cTravel.blog_files\u201d could be uploaded:\n\n"
+                             "\u201cTravel.blog_files/Big.jpg\u201d: The server neither gave the new copy the "
+                             "file's name nor took it under that name; the file under that name may now be cut "
+                             "short, and the whole new copy is on the server as "
+                             "\u201cBig.jpg.nuvari-upload.part\u201d. Renaming: The server said: \u201c550 Big.jpg: "
+                             "Rename not permitted\u201d. Under the file's name: The connection to the server was "
+                             "lost while it was being sent.")
+                  .toStdString());
+}
+
+// On a server that renames nothing, a file goes by a plain send after its
+// temporary copy, which is then deleted. A server that will not delete it
+// leaves the file sent, and the copy is named beside it.
+TEST(UploadFaults, aTemporaryCopyTheServerWillNotDeleteIsNamedBesideTheFileThatArrived)
+{
+    TestScriptedFtpServer::Options options = plainServer();
+    options.renamesNothing = true;
+    options.refusesDeleting = QStringLiteral("\\.part$");
+    TestScriptedFtpServer server(options);
+    ASSERT_EQ(server.whyNotRunning(), QString());
+    Route route(server.route());
+    QTemporaryDir dir;
+    const QString files = dir.filePath(QStringLiteral("Travel_files"));
+    writeFile(files + QStringLiteral("/a.html"), "a");
+
+    UploadSession session({QStringLiteral("tester"), QStringLiteral("secret")});
+    const Answer sent = sendFolder(files);
+
+    EXPECT_EQ(sent.text, kTrue);
+    EXPECT_EQ(sent.reason.toStdString(),
+              QStringLiteral("Everything in \u201cTravel_files\u201d was uploaded, but the server kept what some files "
+                             "left behind:\n\n\u201cTravel_files/a.html\u201d: It arrived under its own name, but its "
+                             "temporary copy could not be deleted: The server said: \u201c550 "
+                             "a.html.nuvari-upload.part: Permission denied\u201d. Its whole new copy may stay on the "
+                             "server as \u201ca.html.nuvari-upload.part\u201d.")
+                  .toStdString());
+    EXPECT_EQ(readFile(server.home() + QStringLiteral("/Travel_files/a.html")), "a");
 }

@@ -33,19 +33,37 @@ struct TestScriptedFtpServerOptions {
             DropsBefore, // drops the line without doing the command
             DropsAfter, // does the command (a store takes the whole file), then drops the line before its reply
             Silent, // neither does nor answers it, and says nothing more, the line kept open
+            // Neither does nor answers it, reads nothing more, and keeps every
+            // connection open even once the client closes its end, as a hung process does.
+            Hangs,
+            ClosesAfter, // does and answers the command, then closes the line
+            DropsDuring, // a store takes `bytes` bytes of the file, then both connections drop, with no reply
         };
         QString command; // "RNFR"
         QString name = QStringLiteral(".*"); // a Python regular expression the command's file name must match
         Action action = DropsBefore;
         int times = 1; // the first this many commands that match; 0, every one
+        qint64 bytes = 0; // for DropsDuring
     };
     QList<Fault> faults;
     bool goneAfterDrop = false; // once it dropped the line, it closes every new connection unanswered
     int loginsTaken = 0; // logins after the first this many are refused with 530; 0, none is
+    // Logins after the first this many are taken, then the first command
+    // after the login meets this action, as with a server whose storage hangs
+    // or that cuts every session; 0, every login is served.
+    int loginsServed = 0;
+    Fault::Action unservedLogin = Fault::Silent;
+    bool tls13Only = false; // with encryption, it speaks nothing older than TLS 1.3
+    bool renamesNothing = false; // RNFR is answered 502, as by a server that renames nothing
+    QString refusesRenamingOnto; // a rename onto a name matching it is refused (550)
+    QString refusesDeleting; // a name matching it is not deleted (550)
     QString refusesSize; // a name matching it is given no size (550), whether or not it is there
     QString refusesMakingFolder; // a folder matching it is not made (550 with the reason)
-    // A store takes this many bytes of the file, then answers 552 and resets the data connection; 0, no limit.
+    // A store takes this many bytes of the file, then answers with
+    // storeLimitReply (lines apart by "\n"; "" answers nothing) and resets the
+    // data connection, keeping the login's; 0, no limit.
     qint64 storeLimit = 0;
+    QString storeLimitReply = QStringLiteral("552 Transfer aborted: file size limit of the account exceeded");
 };
 
 class TestScriptedFtpServer : public PythonTestServer {
@@ -67,8 +85,6 @@ public:
     // How often the server was sent a command line beginning with this.
     int sent(const QByteArray &line) const { return static_cast<int>(log().count("<- " + line)); }
 
-    static constexpr char kSizeLimitReply[] = "552 Transfer aborted: file size limit of the account exceeded";
-
 private:
     static const char *script()
     {
@@ -81,6 +97,9 @@ refused = re.compile(cfg["refuses"]) if cfg["refuses"] else None
 if cfg["tls"]:
     context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
     context.load_cert_chain(cfg["cert"], cfg["key"])
+    if cfg["tls13Only"]:
+        context.minimum_version = ssl.TLSVersion.TLSv1_3
+hung = threading.Event()
 log_lock = threading.Lock()
 faults = [dict(f, left=f["times"] or -1) for f in cfg["faults"]]
 logins = [0]
@@ -107,9 +126,17 @@ class Session:
         self.protected = False
         self.listener = None
         self.rnfr = None
+        self.unserved = None
+        self.bytes = 0
+        self.closes = False
+        self.cut = 0
 
     def reply(self, line):
         log("-> " + line)
+        if self.closes:
+            # The reply and the end of the line go out together, so that the
+            # client finds the line closed as soon as it has read the reply.
+            self.sock.setsockopt(socket.IPPROTO_TCP, socket.TCP_CORK, 1)
         self.sock.sendall((line + "\r\n").encode())
 
     def path(self, name):
@@ -123,9 +150,12 @@ class Session:
         return False
 
     def fault(self, verb, arg):
+        if self.unserved and verb not in ("AUTH", "USER", "PASS", "PBSZ", "PROT", "QUIT"):
+            return self.unserved
         for f in faults:
             if f["command"] == verb and f["left"] != 0 and re.search(f["name"], os.path.basename(arg)):
                 f["left"] -= 1
+                self.bytes = f["bytes"]
                 return f["action"]
         return None
 
@@ -196,10 +226,20 @@ class Session:
                 while self.reader.readline():
                     pass
                 return
+            if action == "hangs":
+                log("!! hung")
+                hung.wait()
+                return
             if action == "dropsBefore":
                 self.drop()
             self.after = action == "dropsAfter"
+            self.closes = action == "closesAfter"
+            self.cut = self.bytes if action == "dropsDuring" else 0
             if handler(arg) == "quit":
+                return
+            if self.closes:
+                self.sock.shutdown(socket.SHUT_RDWR)
+                log("!! closed")
                 return
 
     def answer(self, line):
@@ -231,6 +271,8 @@ class Session:
                 cfg["loginsTaken"] and logins[0] >= cfg["loginsTaken"]):
             logins[0] += 1
             self.logged_in = True
+            if cfg["loginsServed"] and logins[0] > cfg["loginsServed"]:
+                self.unserved = cfg["unservedLogin"]
             self.answer("230 User %s logged in" % self.user)
         else:
             self.answer("530 Login incorrect.")
@@ -284,7 +326,7 @@ class Session:
         if self.refuses(arg):
             return
         self.reply("150 Opening BINARY mode data connection for %s" % arg)
-        limit = int(cfg["storeLimit"])
+        limit = int(self.cut or cfg["storeLimit"])
         with open(self.path(arg), "wb") as f:
             conn = self.data()
             taken = 0
@@ -294,9 +336,15 @@ class Session:
                     break
                 if limit and taken + len(chunk) > limit:
                     f.write(chunk[:limit - taken])
-                    # As a host's limit does: the reply first, then the data connection reset.
-                    self.reply(cfg["sizeLimitReply"])
+                    f.flush()
                     conn.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+                    if self.cut:
+                        # The line drops part-way: both connections go, with no reply.
+                        conn.close()
+                        self.drop()
+                    # As a host's limit does: the reply first, then the data connection reset.
+                    for line in cfg["storeLimitReply"].split("\n") if cfg["storeLimitReply"] else []:
+                        self.reply(line)
                     conn.close()
                     return
                 taken += len(chunk)
@@ -320,6 +368,9 @@ class Session:
             self.answer("550 %s: No such file or directory" % arg)
 
     def do_RNFR(self, arg):
+        if cfg["renamesNothing"]:
+            self.reply("502 RNFR not implemented")
+            return
         if self.refuses(arg):
             return
         if os.path.exists(self.path(arg)):
@@ -335,11 +386,17 @@ class Session:
         if source is None:
             self.reply("503 Bad sequence of commands")
             return
+        if matches(cfg["refusesRenamingOnto"], arg):
+            self.answer("550 %s: Rename not permitted" % arg)
+            return
         os.replace(source, self.path(arg))
         self.answer("250 Rename successful")
 
     def do_DELE(self, arg):
         if self.refuses(arg):
+            return
+        if matches(cfg["refusesDeleting"], arg):
+            self.answer("550 %s: Permission denied" % arg)
             return
         try:
             os.remove(self.path(arg))
@@ -396,16 +453,24 @@ while True:
         config[QStringLiteral("goneAfterDrop")] = m_options.goneAfterDrop;
         config[QStringLiteral("loginsTaken")] = m_options.loginsTaken;
         config[QStringLiteral("refusesSize")] = m_options.refusesSize;
+        config[QStringLiteral("refusesDeleting")] = m_options.refusesDeleting;
         config[QStringLiteral("refusesMakingFolder")] = m_options.refusesMakingFolder;
         config[QStringLiteral("storeLimit")] = static_cast<double>(m_options.storeLimit);
-        config[QStringLiteral("sizeLimitReply")] = QString::fromLatin1(kSizeLimitReply);
+        config[QStringLiteral("storeLimitReply")] = m_options.storeLimitReply;
+        config[QStringLiteral("tls13Only")] = m_options.tls13Only;
+        config[QStringLiteral("renamesNothing")] = m_options.renamesNothing;
+        config[QStringLiteral("refusesRenamingOnto")] = m_options.refusesRenamingOnto;
+        static const char *const actions[]
+            = {"dropsBefore", "dropsAfter", "silent", "hangs", "closesAfter", "dropsDuring"};
+        config[QStringLiteral("loginsServed")] = m_options.loginsServed;
+        config[QStringLiteral("unservedLogin")] = QString::fromLatin1(actions[m_options.unservedLogin]);
         QJsonArray faults;
         for (const Fault &fault : m_options.faults) {
-            static const char *const actions[] = {"dropsBefore", "dropsAfter", "silent"};
             faults.append(QJsonObject {{QStringLiteral("command"), fault.command},
                                        {QStringLiteral("name"), fault.name},
                                        {QStringLiteral("action"), QString::fromLatin1(actions[fault.action])},
-                                       {QStringLiteral("times"), fault.times}});
+                                       {QStringLiteral("times"), fault.times},
+                                       {QStringLiteral("bytes"), static_cast<double>(fault.bytes)}});
         }
         config[QStringLiteral("faults")] = faults;
         startScript(script(), config);

@@ -71,18 +71,20 @@ struct ReplacedTransfer {
     platform::Script fileBefore;
     platform::Script folderBefore;
 
-    ReplacedTransfer(const QString &fileAnswer, const QString &folderAnswer)
+    // An item sent answers with what it left on the server, if anything; one that failed, with its reason.
+    ReplacedTransfer(const QString &fileAnswer, const QString &folderAnswer, const QString &fileLeft = {},
+                     const QString &folderLeft = {})
     {
-        auto answer = [this](QString text) {
-            return [this, text](const QVariantList &parameters, QString *reason) {
+        auto answer = [this](QString text, QString left) {
+            return [this, text, left](const QVariantList &parameters, QString *reason) {
                 EXPECT_EQ(parameters.size(), 2);
                 shownWhileSending << ProgressWindow::instance()->StaticText2->text();
-                *reason = QStringLiteral("the reason");
+                *reason = text == QStringLiteral("true") ? left : QStringLiteral("the reason");
                 return text;
             };
         };
-        fileBefore = platform::storeScript(kUploadFileScript, answer(fileAnswer));
-        folderBefore = platform::storeScript(kUploadFolderScript, answer(folderAnswer));
+        fileBefore = platform::storeScript(kUploadFileScript, answer(fileAnswer, fileLeft));
+        folderBefore = platform::storeScript(kUploadFolderScript, answer(folderAnswer, folderLeft));
     }
     ~ReplacedTransfer()
     {
@@ -140,6 +142,27 @@ TEST_F(Upload, progressShowsEachItemThenItsOutcome_andTheFrontPageGoesLastAndOnl
         EXPECT_EQ(message.endsWith(notSent), folderTold) << message.toStdString();
         EXPECT_EQ(message.contains(QStringLiteral("the reason")), c.pageTold || folderTold);
     }
+}
+
+// What the folder and the page left on the server though they arrived (a
+// temporary copy the server would not delete) is told in one message, and
+// the front page still goes.
+TEST_F(Upload, whatItemsThatArrivedLeftOnTheServerIsTold_andTheFrontPageStillGoes)
+{
+    ReplacedTransfer transfer(QStringLiteral("true"), QStringLiteral("true"), QStringLiteral("the page left this"),
+                              QStringLiteral("the folder left this"));
+    dialogs.messages.clear();
+
+    chooseMenu("FileUpload");
+    flushDeletes();
+
+    EXPECT_EQ(transfer.shownWhileSending,
+              QStringList({QStringLiteral("Travel.blog_files"), QStringLiteral("Travel.blog.html")}));
+    EXPECT_EQ(ProgressWindow::instance()->StaticText2->text(), QStringLiteral("Travel.blog.html successful."));
+    EXPECT_EQ(
+        dialogs.messages,
+        QStringList({QStringLiteral("the folder left this\n\n\u201cTravel.blog.html\u201d was uploaded:\n\nthe page "
+                                    "left this")}));
 }
 
 TEST_F(Upload, aProgressWindowClosedDuringTheTransferComesBackWithTheOutcome)
