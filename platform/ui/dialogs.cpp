@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QDesktopServices>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -14,7 +16,11 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QUrl>
+#include <QVBoxLayout>
 
 namespace platform {
 
@@ -133,8 +139,43 @@ QString runFileDialog(QFileDialog &dialog)
 
 void Dialogs::message(const QString &text)
 {
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Nuvari"), text, QMessageBox::Ok, dialogParent());
-    showAsTyped(box).exec();
+    QWidget *parent = dialogParent();
+    // A message of more lines than the screen has room for (an upload's,
+    // naming each of many files) scrolls in a window that fits the screen,
+    // so that its button stays in reach; any other is Qt's message box.
+    const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    const int room = screen ? screen->availableGeometry().height() * 2 / 3 : 600;
+    constexpr int kWidth = 500;
+    QLabel label(text);
+    label.setTextFormat(Qt::PlainText);
+    label.setWordWrap(true);
+    if (label.heightForWidth(kWidth) <= room) {
+        QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Nuvari"), text, QMessageBox::Ok, parent);
+        showAsTyped(box).exec();
+        return;
+    }
+    QDialog window(parent);
+    window.setWindowTitle(QStringLiteral("Nuvari"));
+    auto *shown = new QLabel(text);
+    shown->setTextFormat(Qt::PlainText);
+    shown->setWordWrap(true);
+    shown->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    shown->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    auto *area = new QScrollArea;
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setWidget(shown);
+    area->setMinimumWidth(kWidth + area->verticalScrollBar()->sizeHint().width());
+    area->setFixedHeight(room);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &window, &QDialog::accept);
+    auto *layout = new QVBoxLayout(&window);
+    layout->addWidget(area);
+    layout->addWidget(buttons);
+    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
+    buttons->button(QDialogButtonBox::Ok)->setFocus();
+    window.exec();
 }
 
 bool Dialogs::ask(const QString &text, const QString &detail, const QString &yes, const QString &no)

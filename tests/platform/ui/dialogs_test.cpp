@@ -317,3 +317,39 @@ TEST(Questions, aNameHoldingMarkupIsShownAsTyped)
     platform::dialogs().ask(name + QStringLiteral(" was changed."), QStringLiteral("Replace ") + name + u'?',
                             QStringLiteral("Replace"), QStringLiteral("Keep"));
 }
+
+// A message of more lines than the screen holds (an upload's, naming each of
+// many files) keeps its button on the screen and shows every line, as typed,
+// and Return closes it.
+TEST(Messages, aMessageTallerThanTheScreenKeepsItsButtonInReach)
+{
+    QStringList lines;
+    for (int i = 0; i < 200; ++i)
+        lines << QStringLiteral(
+                     "\u201cTravel.blog_files/<b>entry %1</b>.html\u201d: The server said: \u201c550 No\u201d.")
+                     .arg(i);
+    const QString text = lines.join(QStringLiteral("\n\n"));
+    bool checked = false;
+    whenModal([&](QWidget *modal) {
+        const QRect screen = modal->screen()->availableGeometry();
+        EXPECT_LE(modal->frameGeometry().height(), screen.height());
+        QPushButton *ok = nullptr;
+        for (QPushButton *button : modal->findChildren<QPushButton *>())
+            ok = button->isVisible() ? button : ok;
+        ASSERT_NE(ok, nullptr);
+        EXPECT_TRUE(screen.contains(QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size())));
+        int shown = 0;
+        for (QLabel *label : modal->findChildren<QLabel *>()) {
+            if (label->text() != text)
+                continue;
+            ++shown;
+            EXPECT_EQ(label->textFormat(), Qt::PlainText);
+        }
+        EXPECT_EQ(shown, 1);
+        checked = true;
+        QTest::keyClick(modal, Qt::Key_Return);
+    });
+    platform::dialogs().message(text);
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
