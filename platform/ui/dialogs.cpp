@@ -160,21 +160,23 @@ void Dialogs::message(const QString &text)
     shown->setTextFormat(Qt::PlainText);
     shown->setWordWrap(true);
     shown->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    shown->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    shown->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    shown->setContentsMargins(0, 0, shown->fontMetrics().averageCharWidth() * 2, 0);
     auto *area = new QScrollArea;
     area->setWidgetResizable(true);
     area->setFrameShape(QFrame::NoFrame);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area->setWidget(shown);
     area->setMinimumWidth(kWidth + area->verticalScrollBar()->sizeHint().width());
-    area->setFixedHeight(room);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &window, &QDialog::accept);
     auto *layout = new QVBoxLayout(&window);
-    layout->addWidget(area);
+    layout->addWidget(area, 1);
     layout->addWidget(buttons);
+    // The page keys scroll the text at once; Return is the button's.
     buttons->button(QDialogButtonBox::Ok)->setDefault(true);
-    buttons->button(QDialogButtonBox::Ok)->setFocus();
+    area->setFocus();
+    window.resize(window.sizeHint().width(), room);
     window.exec();
 }
 

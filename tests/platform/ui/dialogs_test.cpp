@@ -16,6 +16,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -319,8 +321,8 @@ TEST(Questions, aNameHoldingMarkupIsShownAsTyped)
 }
 
 // A message of more lines than the screen holds (an upload's, naming each of
-// many files) keeps its button on the screen and shows every line, as typed,
-// and Return closes it.
+// many files) keeps its button on the screen and shows every line, as typed;
+// the page keys scroll it, and Return closes it.
 TEST(Messages, aMessageTallerThanTheScreenKeepsItsButtonInReach)
 {
     QStringList lines;
@@ -346,8 +348,14 @@ TEST(Messages, aMessageTallerThanTheScreenKeepsItsButtonInReach)
             EXPECT_EQ(label->textFormat(), Qt::PlainText);
         }
         EXPECT_EQ(shown, 1);
+        // The page keys scroll it at once.
+        auto *area = modal->findChild<QScrollArea *>();
+        ASSERT_NE(area, nullptr);
+        ASSERT_NE(modal->focusWidget(), nullptr);
+        QTest::keyClick(modal->focusWidget(), Qt::Key_PageDown);
+        EXPECT_GT(area->verticalScrollBar()->value(), 0);
         checked = true;
-        QTest::keyClick(modal, Qt::Key_Return);
+        QTest::keyClick(modal->focusWidget(), Qt::Key_Return);
     });
     platform::dialogs().message(text);
     EXPECT_TRUE(checked);
