@@ -191,9 +191,8 @@ SendOutcome FtpConnection::send(const QString &localFile, const QString &folderU
 
     // A temporary copy that may stay on the server is named, with what is
     // known of it: part of the file, or all of it, as far as the server said.
-    const QString partMayStay
+    QString mayStay
         = QStringLiteral(" Its new copy, whole or in part, may stay on the server as \u201c%1\u201d.").arg(temporary);
-    QString mayStay = partMayStay;
     // A refused login or a server that can no longer be reached ends the
     // upload: what became of the file is told with it, and the temporary
     // copy that may stay on the server is named.
@@ -428,23 +427,25 @@ SendOutcome FtpConnection::sendFolder(const QString &localFolder, const QString 
     // anything did, comes after the files that failed before it; a refused
     // login, which no file of the folder is to blame for, is told alone.
     // What a file that arrived left behind comes last.
+    const QString apart = QStringLiteral("\n\n");
     if (!failures.isEmpty()) {
         outcome.sent = false;
         if (!outcome.reason.isEmpty())
             failures << outcome.reason;
         outcome.reason = QStringLiteral("Not everything in \u201c%1\u201d could be uploaded:\n\n").arg(name)
-            + (failures + notes).join(QStringLiteral("\n\n"));
-    } else if (!outcome.sent && outcome.stop != FtpStop::Login) {
-        outcome.reason
-            = QStringLiteral("\u201c%1\u201d could not be uploaded: %2").arg(name, asSentence(outcome.reason));
+            + (failures + notes).join(apart);
+    } else if (outcome.sent) {
         if (!notes.isEmpty())
-            outcome.reason += QStringLiteral("\n\n") + notes.join(QStringLiteral("\n\n"));
-    } else if (outcome.sent && !notes.isEmpty()) {
-        outcome.reason
-            = QStringLiteral("Everything in \u201c%1\u201d was uploaded, but the server kept what some files left "
-                             "behind:\n\n")
-                  .arg(name)
-            + notes.join(QStringLiteral("\n\n"));
+            outcome.reason = QStringLiteral("Everything in \u201c%1\u201d was uploaded, but the server kept what "
+                                            "some files left behind:\n\n")
+                                 .arg(name)
+                + notes.join(apart);
+    } else {
+        if (outcome.stop != FtpStop::Login)
+            outcome.reason
+                = QStringLiteral("\u201c%1\u201d could not be uploaded: %2").arg(name, asSentence(outcome.reason));
+        for (const QString &note : std::as_const(notes))
+            outcome.reason += apart + note;
     }
     return outcome;
 }

@@ -22,6 +22,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <memory>
+
 namespace platform {
 
 namespace {
@@ -146,28 +148,26 @@ void Dialogs::message(const QString &text)
     const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
     const int room = screen ? screen->availableGeometry().height() * 2 / 3 : 600;
     constexpr int kWidth = 500;
-    QLabel label(text);
-    label.setTextFormat(Qt::PlainText);
-    label.setWordWrap(true);
-    if (label.heightForWidth(kWidth) <= room) {
+    auto shown = std::make_unique<QLabel>(text);
+    shown->setTextFormat(Qt::PlainText);
+    shown->setWordWrap(true);
+    if (shown->heightForWidth(kWidth) <= room) {
         QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Nuvari"), text, QMessageBox::Ok, parent);
         showAsTyped(box).exec();
         return;
     }
     QDialog window(parent);
     window.setWindowTitle(QStringLiteral("Nuvari"));
-    auto *shown = new QLabel(text);
-    shown->setTextFormat(Qt::PlainText);
-    shown->setWordWrap(true);
     shown->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     shown->setTextInteractionFlags(Qt::TextSelectableByMouse);
     shown->setContentsMargins(0, 0, shown->fontMetrics().averageCharWidth() * 2, 0);
     auto *area = new QScrollArea;
     area->setWidgetResizable(true);
     area->setFrameShape(QFrame::NoFrame);
-    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    area->setWidget(shown);
+    // A name with nowhere to wrap (a long file name) scrolls across rather than being cut.
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     area->setMinimumWidth(kWidth + area->verticalScrollBar()->sizeHint().width());
+    area->setWidget(shown.release());
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &window, &QDialog::accept);
     auto *layout = new QVBoxLayout(&window);

@@ -14,8 +14,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <limits>
 #include <cstdio>
+#include <limits>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -61,7 +61,6 @@ public:
     {
         const QByteArray name = QByteArray::fromPercentEncoding(url.mid(url.lastIndexOf(u'/') + 1).toLatin1());
         prepare(url);
-        m_storeSize = file.size();
         curl_easy_setopt(m_curl, CURLOPT_UPLOAD, 1L);
         curl_easy_setopt(m_curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(file.size()));
         curl_easy_setopt(m_curl, CURLOPT_READFUNCTION, readFromFile);
@@ -290,7 +289,6 @@ private:
         // item; each request starts from the same options.
         curl_easy_reset(curl);
         forgetExchange();
-        m_storeSize = -1;
         curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, m_error);
         curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L);
         curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION, noteExchange);
@@ -491,7 +489,9 @@ private:
     bool cutShort() const
     {
         curl_off_t sent = 0;
-        return curl_easy_getinfo(m_curl, CURLINFO_SIZE_UPLOAD_T, &sent) == CURLE_OK && sent < m_storeSize;
+        curl_off_t size = -1;
+        return curl_easy_getinfo(m_curl, CURLINFO_SIZE_UPLOAD_T, &sent) == CURLE_OK
+            && curl_easy_getinfo(m_curl, CURLINFO_CONTENT_LENGTH_UPLOAD_T, &size) == CURLE_OK && sent < size;
     }
 
     // Looks, once the file's data connection was cut, at what the login's
@@ -656,8 +656,8 @@ private:
         // A request that failed other than by a refusal read in its place left
         // the server's answer unknown; one made after it that fares the same
         // ends the upload.
-        const bool unanswered
-            = result != CURLE_OK && result != CURLE_LOGIN_DENIED && !(m_awaiting.isEmpty() && refusedInPlace(result));
+        const bool unknown = result != CURLE_OK && !(m_awaiting.isEmpty() && refusedInPlace(result));
+        const bool unanswered = unknown && result != CURLE_LOGIN_DENIED;
         m_lostAgain = unanswered && m_lostBefore;
         m_lostBefore = unanswered;
         // libcurl keeps a connection for the next request after some failures
@@ -667,7 +667,7 @@ private:
         // anything else (a data connection or a handshake that failed, a
         // passive mode answered unexpectedly, a reply that never came) the
         // connection goes, and the next request connects and logs in afresh.
-        if (result != CURLE_OK && !(m_awaiting.isEmpty() && refusedInPlace(result)))
+        if (unknown)
             dropConnection();
         return result;
     }
@@ -762,7 +762,6 @@ private:
     bool m_replyUnreadable = false; // a reply came encrypted on a connection being closed
     bool m_loginLost = false; // the server closed or cut the login's connection as a file's was cut
     bool m_loginLooked = false; // what the login's connection held was looked at, once a file's was cut
-    qint64 m_storeSize = -1; // the size of the file being stored
     curl_socket_t m_loginSocket = CURL_SOCKET_BAD; // the login's connection, once known
     bool m_lostBefore = false; // the last request ended with the server's answer unknown
     bool m_lostAgain = false; // and so did this one, made after it

@@ -1506,29 +1506,41 @@ TEST(UploadFaults, aPlainSendCutPartWayIsToldAsLeavingTheNameCut)
 
 // On a server that renames nothing, a file goes by a plain send after its
 // temporary copy, which is then deleted. A server that will not delete it
-// leaves the file sent, and the copy is named beside it.
+// leaves the file sent, and the copy is named beside it, also where a login
+// refused for the next file ends the upload.
 TEST(UploadFaults, aTemporaryCopyTheServerWillNotDeleteIsNamedBesideTheFileThatArrived)
 {
-    TestScriptedFtpServer::Options options = plainServer();
-    options.renamesNothing = true;
-    options.refusesDeleting = QStringLiteral("\\.part$");
-    TestScriptedFtpServer server(options);
-    ASSERT_EQ(server.whyNotRunning(), QString());
-    Route route(server.route());
-    QTemporaryDir dir;
-    const QString files = dir.filePath(QStringLiteral("Travel_files"));
-    writeFile(files + QStringLiteral("/a.html"), "a");
+    const QString left = QStringLiteral(
+        "\u201cTravel_files/a.html\u201d: It arrived under its own name, but its temporary copy could not be deleted: "
+        "The server said: \u201c550 a.html.nuvari-upload.part: Permission denied\u201d. Its whole new copy may stay "
+        "on the server as \u201ca.html.nuvari-upload.part\u201d.");
+    for (const bool loginRefusedAfter : {false, true}) {
+        SCOPED_TRACE(loginRefusedAfter ? "the line closes after it, and the new login is refused" : "alone");
+        TestScriptedFtpServer::Options options = plainServer();
+        if (loginRefusedAfter)
+            options.faults = {fault("DELE", "^a\\.html", Fault::ClosesAfter, 1)};
+        options.renamesNothing = true;
+        options.refusesDeleting = QStringLiteral("\\.part$");
+        options.loginsTaken = 1;
+        TestScriptedFtpServer server(options);
+        ASSERT_EQ(server.whyNotRunning(), QString());
+        Route route(server.route());
+        QTemporaryDir dir;
+        const QString files = dir.filePath(QStringLiteral("Travel_files"));
+        writeFile(files + QStringLiteral("/a.html"), "a");
+        if (loginRefusedAfter)
+            writeFile(files + QStringLiteral("/b.html"), "b");
 
-    UploadSession session({QStringLiteral("tester"), QStringLiteral("secret")});
-    const Answer sent = sendFolder(files);
+        UploadSession session({QStringLiteral("tester"), QStringLiteral("secret")});
+        const Answer sent = sendFolder(files);
 
-    EXPECT_EQ(sent.text, kTrue);
-    EXPECT_EQ(sent.reason.toStdString(),
-              QStringLiteral("Everything in \u201cTravel_files\u201d was uploaded, but the server kept what some files "
-                             "left behind:\n\n\u201cTravel_files/a.html\u201d: It arrived under its own name, but its "
-                             "temporary copy could not be deleted: The server said: \u201c550 "
-                             "a.html.nuvari-upload.part: Permission denied\u201d. Its whole new copy may stay on the "
-                             "server as \u201ca.html.nuvari-upload.part\u201d.")
-                  .toStdString());
-    EXPECT_EQ(readFile(server.home() + QStringLiteral("/Travel_files/a.html")), "a");
+        EXPECT_EQ(sent.text, loginRefusedAfter ? QStringLiteral("failed") : kTrue);
+        const QString before = loginRefusedAfter
+            ? QStringLiteral("The server refused the login, so the upload stopped. The server said: \u201c530 Login "
+                             "incorrect.\u201d\n\n")
+            : QStringLiteral("Everything in \u201cTravel_files\u201d was uploaded, but the server kept what some files "
+                             "left behind:\n\n");
+        EXPECT_EQ(sent.reason.toStdString(), (before + left).toStdString());
+        EXPECT_EQ(readFile(server.home() + QStringLiteral("/Travel_files/a.html")), "a");
+    }
 }

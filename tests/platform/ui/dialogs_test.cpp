@@ -330,6 +330,9 @@ TEST(Messages, aMessageTallerThanTheScreenKeepsItsButtonInReach)
         lines << QStringLiteral(
                      "\u201cTravel.blog_files/<b>entry %1</b>.html\u201d: The server said: \u201c550 No\u201d.")
                      .arg(i);
+    // A name as long as a server takes has nowhere to wrap.
+    const QString longName = QString(240, u'x') + QStringLiteral(".jpg");
+    lines << QStringLiteral("\u201cTravel.blog_files/%1\u201d: The server said: \u201c550 No\u201d.").arg(longName);
     const QString text = lines.join(QStringLiteral("\n\n"));
     bool checked = false;
     whenModal([&](QWidget *modal) {
@@ -346,6 +349,12 @@ TEST(Messages, aMessageTallerThanTheScreenKeepsItsButtonInReach)
                 continue;
             ++shown;
             EXPECT_EQ(label->textFormat(), Qt::PlainText);
+            // Every line can be seen whole, scrolling across where it is wider than the window.
+            EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(longName));
+            const auto *area = modal->findChild<QScrollArea *>();
+            ASSERT_NE(area, nullptr);
+            EXPECT_TRUE(label->width() <= area->viewport()->width() || area->horizontalScrollBar()->isVisible())
+                << label->width() << " in " << area->viewport()->width();
         }
         EXPECT_EQ(shown, 1);
         // The page keys scroll it at once.
