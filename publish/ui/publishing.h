@@ -13,8 +13,8 @@ class Main;
 void publishBlog(Main &main);
 // Offers to open a published front page in the web browser.
 void previewBlog(const QString &frontPage);
-// Sends the chosen page, then the folder publishing wrote beside it, to the
-// blog's FTP server over one login, and shows each step in ProgressWindow. The
-// window stays with the last outcome until the user closes it; a failure is
-// also told in a message that names the item and the reason.
+// Sends the folder publishing wrote beside the chosen page, then the page, to
+// the blog's FTP server over one login, and shows each step in ProgressWindow
+// while the upload runs. The window closes when the upload ends; what failed
+// is then told in one message that names each item and the reason.
 void uploadBlog(Main &main, const QString &frontPage);

@@ -6,19 +6,56 @@
 #include "support/ftp_server.h"
 #include "support/ui_support.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QLabel>
 #include <QPointer>
 #include <QTemporaryDir>
 
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
 namespace {
 
+using Seen = std::vector<std::string>;
+
+// What the user saw, in order: each message, noted as "message", or as
+// "message over a progress window" while one was still open behind it.
 struct RecordedDialogs : platform::Dialogs {
     QString page;
     QStringList messages;
+    Seen seen;
     QString openFile(const QString &) override { return page; }
-    void message(const QString &text) override { messages << text; }
+    void message(const QString &text) override
+    {
+        messages << text;
+        seen.push_back(ProgressWindow::isOpen() ? "message over a progress window" : "message");
+    }
+};
+
+// Notes each progress window as it closes, with the text it showed last:
+// once it is closed, asking for the window would only make a new, empty one.
+class ProgressClosings : public QObject {
+public:
+    explicit ProgressClosings(Seen &seen)
+        : m_seen(seen)
+    {
+        qApp->installEventFilter(this);
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Close)
+            if (auto *window = dynamic_cast<ProgressWindow *>(watched))
+                m_seen.push_back("closed showing " + window->StaticText2->text().toStdString());
+        return false;
+    }
+
+private:
+    Seen &m_seen;
 };
 
 void writeFile(const QString &path, const QByteArray &bytes)
@@ -39,9 +76,11 @@ protected:
         writeFile(site.filePath(QStringLiteral("Travel.blog_files/rss.xml")), "<rss/>");
         dialogs.page = page;
         platform::setDialogs(&dialogs);
+        closings = std::make_unique<ProgressClosings>(dialogs.seen);
     }
     void TearDown() override
     {
+        closings.reset();
         platform::setDialogs(nullptr);
         ftpSettings() = FtpSettings();
         RunningApp::TearDown();
@@ -62,12 +101,14 @@ protected:
     QTemporaryDir site;
     QString page;
     RecordedDialogs dialogs;
+    std::unique_ptr<ProgressClosings> closings;
 };
 
 // Stands in for the transfer: each script answers as told and notes the text
-// its item had in the progress window while it ran.
+// its item had in the progress window while it ran, and that window.
 struct ReplacedTransfer {
     QStringList shownWhileSending;
+    QPointer<ProgressWindow> window;
     platform::Script fileBefore;
     platform::Script folderBefore;
 
@@ -78,7 +119,13 @@ struct ReplacedTransfer {
         auto answer = [this](QString text, QString left) {
             return [this, text, left](const QVariantList &parameters, QString *reason) {
                 EXPECT_EQ(parameters.size(), 2);
-                shownWhileSending << ProgressWindow::instance()->StaticText2->text();
+                window = ProgressWindow::openInstance();
+                if (!window || !window->isVisible()) {
+                    shownWhileSending << QStringLiteral("no progress window");
+                } else {
+                    EXPECT_EQ(window->StaticText1->text(), QStringLiteral("Uploading..."));
+                    shownWhileSending << window->StaticText2->text();
+                }
                 *reason = text == QStringLiteral("true") ? left : QStringLiteral("the reason");
                 return text;
             };
@@ -116,24 +163,29 @@ TEST_F(Upload, progressShowsEachItemThenItsOutcome_andTheFrontPageGoesLastAndOnl
         SCOPED_TRACE(c.lastOutcome);
         ReplacedTransfer transfer(QString::fromUtf8(c.file), QString::fromUtf8(c.folder));
         dialogs.messages.clear();
-        QPointer<ProgressWindow> earlier = ProgressWindow::openInstance();
+        dialogs.seen.clear();
+        QPointer<ProgressWindow> earlier = ProgressWindow::instance();
+        earlier->StaticText2->setText(QStringLiteral("an earlier outcome"));
 
         chooseMenu("FileUpload");
         flushDeletes();
 
-        EXPECT_EQ(ProgressWindow::instance()->StaticText2->text(), QString::fromUtf8(c.lastOutcome));
         QStringList shown {QStringLiteral("Travel.blog_files")};
         if (c.pageTried)
             shown << QStringLiteral("Travel.blog.html");
         EXPECT_EQ(transfer.shownWhileSending, shown);
-        // Each upload has a window of its own, which stays until the user closes it.
+        // Each upload has a window of its own, which shows the last outcome
+        // until the upload ends and is gone before a failure is told.
+        const bool folderTold = !c.pageTried;
+        Seen seen {"closed showing an earlier outcome", std::string("closed showing ") + c.lastOutcome};
+        if (c.pageTold || folderTold)
+            seen.push_back("message");
+        EXPECT_EQ(dialogs.seen, seen);
         EXPECT_TRUE(earlier.isNull());
-        ASSERT_TRUE(ProgressWindow::isOpen());
-        EXPECT_TRUE(ProgressWindow::instance()->isVisible());
-        EXPECT_EQ(ProgressWindow::instance()->StaticText1->text(), QStringLiteral("Uploading..."));
+        EXPECT_TRUE(transfer.window.isNull());
+        EXPECT_FALSE(ProgressWindow::isOpen());
         // A failure is told once, naming the item and the reason, and a front
         // page held back is told as such.
-        const bool folderTold = !c.pageTried;
         ASSERT_EQ(dialogs.messages.size(), c.pageTold || folderTold ? 1 : 0);
         const QString message = dialogs.messages.join(u'\n');
         EXPECT_EQ(message.contains(QStringLiteral("\u201cTravel.blog.html\u201d could not be uploaded")), c.pageTold);
@@ -158,7 +210,7 @@ TEST_F(Upload, whatItemsThatArrivedLeftOnTheServerIsTold_andTheFrontPageStillGoe
 
     EXPECT_EQ(transfer.shownWhileSending,
               QStringList({QStringLiteral("Travel.blog_files"), QStringLiteral("Travel.blog.html")}));
-    EXPECT_EQ(ProgressWindow::instance()->StaticText2->text(), QStringLiteral("Travel.blog.html successful."));
+    EXPECT_EQ(dialogs.seen, Seen({"closed showing Travel.blog.html successful.", "message"}));
     EXPECT_EQ(
         dialogs.messages,
         QStringList({QStringLiteral("the folder left this\n\n\u201cTravel.blog.html\u201d was uploaded:\n\nthe page "
@@ -177,8 +229,29 @@ TEST_F(Upload, aProgressWindowClosedDuringTheTransferComesBackWithTheOutcome)
 
     chooseMenu("FileUpload");
 
-    ASSERT_TRUE(ProgressWindow::isOpen());
-    EXPECT_EQ(ProgressWindow::instance()->StaticText2->text(), QStringLiteral("Travel.blog.html successful."));
+    // The window the user closed showed the folder going; a new one shows the
+    // front page as it goes and how that ended, until the upload ends.
+    EXPECT_EQ(transfer.shownWhileSending, QStringList({QStringLiteral("Travel.blog.html")}));
+    EXPECT_EQ(dialogs.seen, Seen({"closed showing Travel.blog_files", "closed showing Travel.blog.html successful."}));
+    EXPECT_FALSE(ProgressWindow::isOpen());
+}
+
+// An error that ends the upload part-way is told like any other, and the
+// window that was showing the item goes first.
+TEST_F(Upload, anErrorThatEndsTheUploadClosesTheProgressWindowBeforeItIsTold)
+{
+    ReplacedTransfer transfer(QStringLiteral("true"), QStringLiteral("true"));
+    platform::storeScript(kUploadFolderScript, [](const QVariantList &, QString *) -> QString {
+        throw std::runtime_error("the transfer broke");
+    });
+
+    chooseMenu("FileUpload");
+
+    EXPECT_EQ(dialogs.seen, Seen({"closed showing Travel.blog_files", "message"}));
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(dialogs.messages.first().contains(QStringLiteral("the transfer broke")))
+        << dialogs.messages.first().toStdString();
+    EXPECT_TRUE(transfer.shownWhileSending.isEmpty()) << "the front page is not sent";
 }
 
 TEST_F(Upload, aPublishedSiteGoesToTheBlogsServerOverOneLogin)
@@ -193,7 +266,8 @@ TEST_F(Upload, aPublishedSiteGoesToTheBlogsServerOverOneLogin)
     chooseMenu("FileUpload");
 
     EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'\n').toStdString();
-    EXPECT_EQ(ProgressWindow::instance()->StaticText2->text(), QStringLiteral("Travel.blog.html successful."));
+    EXPECT_EQ(dialogs.seen, Seen({"closed showing Travel.blog.html successful."}));
+    EXPECT_FALSE(ProgressWindow::isOpen());
     EXPECT_TRUE(QFile::exists(server.home() + QStringLiteral("/Travel.blog.html")));
     EXPECT_TRUE(QFile::exists(server.home() + QStringLiteral("/Travel.blog_files/rss.xml")));
     EXPECT_EQ(server.logins(), 1);
@@ -207,6 +281,7 @@ TEST_F(Upload, aRefusedLoginIsTriedOnceAndToldOnce_andAMissingPasswordWithWhereT
     for (const QString &password : {QStringLiteral("wrong password"), QString()}) {
         SCOPED_TRACE(password.toStdString());
         dialogs.messages.clear();
+        dialogs.seen.clear();
         TestFtpServer server;
         ASSERT_TRUE(server.running());
         account(server, QStringLiteral("example.test"), QStringLiteral("tester"), password);
@@ -214,7 +289,8 @@ TEST_F(Upload, aRefusedLoginIsTriedOnceAndToldOnce_andAMissingPasswordWithWhereT
         chooseMenu("FileUpload");
 
         EXPECT_EQ(server.logins(), 1);
-        EXPECT_EQ(ProgressWindow::instance()->StaticText2->text(), QStringLiteral("Travel.blog_files failed."));
+        EXPECT_EQ(dialogs.seen, Seen({"closed showing Travel.blog_files failed.", "message"}));
+        EXPECT_FALSE(ProgressWindow::isOpen());
         ASSERT_EQ(dialogs.messages.size(), 1);
         const QString message = dialogs.messages.first();
         // The login is the one thing told: no file of the folder is said to have failed.
@@ -250,6 +326,7 @@ TEST_F(Upload, aFileTheHostRefusesKeepsTheServersFrontPage_andIsNamedInOneMessag
         EXPECT_TRUE(QFile::exists(server.home() + QStringLiteral("/Travel.blog_files/") + QString::fromUtf8(name)))
             << name;
     EXPECT_FALSE(QFile::exists(server.home() + QStringLiteral("/Travel.blog_files/.refused.jpg")));
+    EXPECT_EQ(dialogs.seen, Seen({"closed showing Travel.blog_files failed.", "message"}));
     ASSERT_EQ(dialogs.messages.size(), 1);
     EXPECT_EQ(dialogs.messages.first().toStdString(),
               QStringLiteral("Not everything in \u201cTravel.blog_files\u201d could be uploaded:\n\n"
@@ -275,6 +352,7 @@ TEST_F(Upload, aDomainThatMakesNoServerNameIsToldAndNothingIsSent)
         << dialogs.messages.first().toStdString();
     EXPECT_EQ(server.logins(), 0);
     EXPECT_TRUE(QDir(server.home()).isEmpty());
+    EXPECT_EQ(dialogs.seen, Seen({"message"})) << "no progress window came and went";
     EXPECT_FALSE(ProgressWindow::isOpen());
     EXPECT_FALSE(main->dataHasChanged);
 }
