@@ -55,6 +55,9 @@ enum class FtpStop {
     No,
     Connection,
     Login,
+    // Two requests lost their replies with no file arriving between them: the
+    // server takes logins but delivers no files, and nothing more is sent to it.
+    Unanswered,
 };
 
 struct SendOutcome {

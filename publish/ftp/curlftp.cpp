@@ -165,6 +165,8 @@ public:
         return {true, {}};
     }
 
+    void arrived() override { m_lostBefore = false; }
+
 private:
     // Notes what goes to the server and what it replies. Of what goes to the
     // server, the login among it, only the command's name is noted, and
