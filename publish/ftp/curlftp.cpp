@@ -72,12 +72,14 @@ public:
         FtpStored outcome;
         // A server that refuses the name outright has not opened the file; one
         // that began to take it, or failed later, may have emptied it.
-        outcome.nameTouched = m_storeSent && !(m_storeAnswer.startsWith("55") && !m_storeBegun);
+        outcome.nameTouched
+            = m_exchange.storeSent && !(m_exchange.storeAnswer.startsWith("55") && !m_exchange.storeBegun);
         curl_off_t sent = 0;
         curl_easy_getinfo(m_curl, CURLINFO_SIZE_UPLOAD_T, &sent);
         if (code == CURLE_ABORTED_BY_CALLBACK && file.error() != QFileDevice::NoError)
             outcome.reason = QStringLiteral("It cannot be read: %1").arg(file.errorString());
-        else if (code == CURLE_SEND_ERROR && m_storeBegun && m_refusal.isEmpty() && sent > 0 && sent < file.size())
+        else if (code == CURLE_SEND_ERROR && m_exchange.storeBegun && m_exchange.refusal.isEmpty() && sent > 0
+                 && sent < file.size())
             outcome.reason = cutPartWay();
         else if (code != CURLE_OK) {
             outcome.reason = failure(code);
@@ -88,7 +90,7 @@ public:
             else
                 outcome.stored = true;
         }
-        outcome.sizeOnServer = m_sizeOnServer;
+        outcome.sizeOnServer = m_exchange.sizeOnServer;
         return outcome;
     }
 
@@ -100,15 +102,15 @@ public:
     // always be told.
     QString cutPartWay() const
     {
-        if (m_loginLost)
+        if (m_exchange.loginLost)
             return QStringLiteral("The connection to the server was lost while it was being sent.");
         const QString why = QStringLiteral(" Servers do this when a file is too large for them, a quota is reached "
                                            "or their disk is full.");
-        if (m_replyUnreadable)
+        if (m_exchange.replyUnreadable)
             return QStringLiteral("The server stopped taking it part-way and replied on the encrypted connection, "
                                   "which was closed before its reply could be read.")
                 + why;
-        if (m_encrypted)
+        if (m_upload.encrypted)
             return QStringLiteral("The server stopped taking it part-way. Whether it replied to say why is not "
                                   "known: its replies come encrypted, and the connection was closed before one "
                                   "could be read.")
@@ -124,10 +126,10 @@ public:
         if (code == CURLE_OK)
             return {true, {}, {}, {}};
         // Commands the server refused it names itself; the request may also have failed before them.
-        const bool refused = code == CURLE_QUOTE_ERROR && !m_refusal.isEmpty();
+        const bool refused = code == CURLE_QUOTE_ERROR && !m_exchange.refusal.isEmpty();
         if (refused)
-            return {false, m_refusedCommand, m_unanswered, serverSaid()};
-        return {false, {}, m_unanswered, failure(code), stopFor(code)};
+            return {false, m_exchange.refusedCommand, m_exchange.unanswered, serverSaid()};
+        return {false, {}, m_exchange.unanswered, failure(code), stopFor(code)};
     }
 
     FtpHeld held(const QString &folderUrl, const QByteArray &name) override
@@ -145,11 +147,11 @@ public:
             held.stop = stopFor(code);
             return held;
         }
-        held.said = QString::fromUtf8(m_sizeAnswer);
-        if (m_sizeOnServer >= 0) {
+        held.said = QString::fromUtf8(m_exchange.sizeAnswer);
+        if (m_exchange.sizeOnServer >= 0) {
             held.state = FtpHeld::State::Held;
-            held.size = m_sizeOnServer;
-        } else if (m_sizeAnswer.startsWith("55")) {
+            held.size = m_exchange.sizeOnServer;
+        } else if (m_exchange.sizeAnswer.startsWith("55")) {
             held.state = FtpHeld::State::None;
         }
         return held;
@@ -165,7 +167,7 @@ public:
         return {true, {}};
     }
 
-    void arrived() override { m_lostBefore = false; }
+    void arrived() override { m_upload.lostBefore = false; }
 
 private:
     // Notes what goes to the server and what it replies. Of what goes to the
@@ -187,13 +189,13 @@ private:
             if (command == "QUIT")
                 return 0;
             if (command == "STOR")
-                transfer->m_storeSent = true;
+                transfer->m_exchange.storeSent = true;
             // Past the login, the server has been reached.
             static const QList<QByteArray> loggingIn {"AUTH", "USER", "PASS", "ACCT", "PBSZ", "PROT"};
             if (!loggingIn.contains(command))
-                transfer->m_reached = true;
-            transfer->m_refusal.clear();
-            transfer->m_awaiting.append(command);
+                transfer->m_exchange.reached = true;
+            transfer->m_exchange.refusal.clear();
+            transfer->m_exchange.awaiting.append(command);
             return 0;
         }
         // The file's own bytes, in and out, are no reply.
@@ -216,56 +218,56 @@ private:
     {
         const auto digit = [&](qsizetype i) { return line.size() > i && isdigit(static_cast<unsigned char>(line[i])); };
         const bool ends = digit(0) && digit(1) && digit(2) && (line.size() == 3 || line[3] == ' ');
-        if (!m_openReply.isEmpty()) {
-            if (!ends || !line.startsWith(m_openReply)) {
+        if (!m_exchange.openReply.isEmpty()) {
+            if (!ends || !line.startsWith(m_exchange.openReply)) {
                 keepReplyLine(line);
                 return;
             }
-            m_openReply.clear();
+            m_exchange.openReply.clear();
         } else if (!ends) {
             if (digit(0) && digit(1) && digit(2) && line.size() > 3 && line[3] == '-') {
-                m_openReply = line.first(3);
-                m_replyText.clear();
+                m_exchange.openReply = line.first(3);
+                m_exchange.replyText.clear();
                 keepReplyLine(line);
             }
             return;
         } else {
-            m_replyText.clear();
+            m_exchange.replyText.clear();
         }
         keepReplyLine(line);
         // The reply as the user is told it: its code once, then what each of its lines says.
-        const QByteArray said = m_replyText.join(" / ");
+        const QByteArray said = m_exchange.replyText.join(" / ");
         const QByteArray whole = said.isEmpty() ? line.first(3) : line.first(3) + ' ' + said;
-        m_replyText.clear();
-        if (m_awaiting.isEmpty())
+        m_exchange.replyText.clear();
+        if (m_exchange.awaiting.isEmpty())
             return;
-        const QByteArray command = m_awaiting.first();
+        const QByteArray command = m_exchange.awaiting.first();
         // A preliminary reply: the command goes on.
         if (line[0] == '1') {
             if (command == "STOR")
-                m_storeBegun = true;
+                m_exchange.storeBegun = true;
             return;
         }
-        m_awaiting.removeFirst();
+        m_exchange.awaiting.removeFirst();
         if (command == "STOR")
-            m_storeAnswer = line;
+            m_exchange.storeAnswer = line;
         if (command == "SIZE") {
-            m_sizeAnswer = line;
+            m_exchange.sizeAnswer = line;
             bool read = false;
             const qint64 onServer = line.startsWith("213 ") ? line.mid(4).trimmed().toLongLong(&read) : -1;
             if (read && onServer >= 0)
-                m_sizeOnServer = onServer;
+                m_exchange.sizeOnServer = onServer;
         }
         if (command == "AUTH" && line.startsWith("234"))
-            m_encrypted = true;
+            m_upload.encrypted = true;
         if (line[0] == '4' || line[0] == '5') {
             // Told that a folder is missing after it refused to make it, the
             // transfer fails on the folder for the reason the server gave then.
-            const bool folderRefused = command == "CWD" && !m_folderRefusal.isEmpty();
-            m_refusal = folderRefused ? m_folderRefusal : whole;
-            m_refusedCommand = folderRefused ? QByteArray("MKD") : command;
+            const bool folderRefused = command == "CWD" && !m_exchange.folderRefusal.isEmpty();
+            m_exchange.refusal = folderRefused ? m_exchange.folderRefusal : whole;
+            m_exchange.refusedCommand = folderRefused ? QByteArray("MKD") : command;
             if (command == "MKD")
-                m_folderRefusal = whole;
+                m_exchange.folderRefusal = whole;
         }
     }
 
@@ -280,8 +282,8 @@ private:
         else if (text.size() == 3)
             text.clear();
         text = text.trimmed();
-        if (!text.isEmpty() && m_replyText.size() < 8)
-            m_replyText.append(text);
+        if (!text.isEmpty() && m_exchange.replyText.size() < 8)
+            m_exchange.replyText.append(text);
     }
 
     void prepare(const QString &url)
@@ -290,8 +292,8 @@ private:
         // The same handle, and so the same connection and login, serves every
         // item; each request starts from the same options.
         curl_easy_reset(curl);
-        forgetExchange();
-        curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, m_error);
+        m_exchange = {};
+        curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, m_exchange.error);
         curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L);
         curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION, noteExchange);
         curl_easy_setopt(curl, CURLOPT_DEBUGDATA, this);
@@ -330,8 +332,11 @@ private:
     using Clock = std::chrono::steady_clock;
 
     // The server said or took something.
-    void heardFromServer() { m_lastHeard = Clock::now(); }
-    bool silentTooLong() const { return Clock::now() - m_lastHeard > std::chrono::seconds(m_settings.stallSeconds); }
+    void heardFromServer() { m_exchange.lastHeard = Clock::now(); }
+    bool silentTooLong() const
+    {
+        return Clock::now() - m_exchange.lastHeard > std::chrono::seconds(m_settings.stallSeconds);
+    }
 
     // Lets the windows repaint while a transfer runs, and gives up on a
     // server that has said and taken nothing for the stall limit, whatever
@@ -339,8 +344,8 @@ private:
     static int whileWaiting(void *self, curl_off_t, curl_off_t, curl_off_t, curl_off_t uploaded)
     {
         auto *transfer = static_cast<CurlTransfer *>(self);
-        if (uploaded != transfer->m_uploaded) {
-            transfer->m_uploaded = uploaded;
+        if (uploaded != transfer->m_exchange.uploaded) {
+            transfer->m_exchange.uploaded = uploaded;
             transfer->heardFromServer();
         }
         transfer->noteLoginConnection();
@@ -348,7 +353,7 @@ private:
             transfer->m_settings.whileSending();
         if (!transfer->silentTooLong())
             return 0;
-        transfer->m_gaveUp = true;
+        transfer->m_exchange.gaveUp = true;
         return 1;
     }
 
@@ -357,21 +362,21 @@ private:
     {
         const curl_socket_t socket = ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
         if (socket != CURL_SOCKET_BAD)
-            static_cast<CurlTransfer *>(self)->m_sockets.append(socket);
+            static_cast<CurlTransfer *>(self)->m_connections.sockets.append(socket);
         return socket;
     }
 
     QString failure(CURLcode code) const
     {
-        if (code == CURLE_LOGIN_DENIED && !m_loginRefusal.isEmpty())
-            return m_loginRefusal;
+        if (code == CURLE_LOGIN_DENIED && !m_upload.loginRefusal.isEmpty())
+            return m_upload.loginRefusal;
         // A server that refused says best itself what it refused; libcurl
         // would only restate it, and calls a file the server refused after
         // taking it in "a partial file", though the server kept none of it.
-        if (!m_refusal.isEmpty())
+        if (!m_exchange.refusal.isEmpty())
             return serverSaid();
         QString reason = QString::fromUtf8(curl_easy_strerror(code));
-        const QString detail = QString::fromUtf8(m_error).trimmed();
+        const QString detail = QString::fromUtf8(m_exchange.error).trimmed();
         if (!detail.isEmpty() && detail != reason)
             reason += QStringLiteral(" (") + detail + u')';
         return reason;
@@ -390,9 +395,9 @@ private:
     {
         if (code == CURLE_LOGIN_DENIED)
             return FtpStop::Login;
-        if (m_lostAgain)
+        if (m_exchange.lostAgain)
             return FtpStop::Connection;
-        if (m_storeSent || (m_reached && !m_awaiting.isEmpty()))
+        if (m_exchange.storeSent || (m_exchange.reached && !m_exchange.awaiting.isEmpty()))
             return FtpStop::No;
         switch (code) {
         case CURLE_COULDNT_RESOLVE_PROXY:
@@ -424,7 +429,36 @@ private:
 
     QString serverSaid() const
     {
-        return QStringLiteral("The server said: \u201c%1\u201d").arg(QString::fromUtf8(m_refusal));
+        return QStringLiteral("The server said: \u201c%1\u201d").arg(QString::fromUtf8(m_exchange.refusal));
+    }
+
+    // Every connection closes here, whoever closes it: libcurl, or this end dropping them.
+    static int closeConnection(void *self, curl_socket_t socket)
+    {
+        auto *transfer = static_cast<CurlTransfer *>(self);
+        transfer->readReplyLeftWaiting(socket);
+        transfer->forgetConnection(socket);
+        transfer->readUntilServerCloses(socket);
+        return ::close(socket);
+    }
+
+    // The reply to a file being stored, which may still wait on a connection
+    // libcurl closes before reading it. A connection this end already shut
+    // down has nothing more to tell.
+    void readReplyLeftWaiting(int socket)
+    {
+        if (!m_exchange.storeSent || !m_exchange.storeAnswer.isEmpty() || m_connections.dropping)
+            return;
+        if (!loginConnection(socket) && cutShort())
+            lookAtLoginConnection();
+        readWaitingReply(socket);
+    }
+
+    void forgetConnection(int socket)
+    {
+        m_connections.sockets.removeOne(socket);
+        if (socket == m_connections.loginSocket)
+            m_connections.loginSocket = CURL_SOCKET_BAD;
     }
 
     // Under TLS 1.3 a server sends its tickets for later sessions after the
@@ -435,25 +469,16 @@ private:
     // that it is done sending, reads and drops whatever the server still sends
     // until the server closes its end, and closes then. A server that never
     // does is waited for as long as one that stalls.
-    static int closeConnection(void *self, curl_socket_t socket)
+    void readUntilServerCloses(int socket)
     {
-        auto *transfer = static_cast<CurlTransfer *>(self);
-        transfer->m_sockets.removeOne(socket);
-        // A connection this end already shut down has nothing more to tell.
-        if (transfer->m_storeSent && transfer->m_storeAnswer.isEmpty() && !transfer->m_dropping) {
-            if (!transfer->loginConnection(socket) && transfer->cutShort())
-                transfer->lookAtLoginConnection();
-            transfer->readWaitingReply(socket);
-        }
-        if (socket == transfer->m_loginSocket)
-            transfer->m_loginSocket = CURL_SOCKET_BAD;
+        if (m_upload.tls12Spoken)
+            return;
         // What is still on its way to the server, its end of the connection aside.
         int unsent = 0;
         if (::ioctl(socket, SIOCOUTQ, &unsent) != 0)
             unsent = std::numeric_limits<int>::max();
-        if (!transfer->m_tls12Spoken && ::shutdown(socket, SHUT_WR) == 0)
-            transfer->readUntilClosed(socket, unsent);
-        return ::close(socket);
+        if (::shutdown(socket, SHUT_WR) == 0)
+            readUntilClosed(socket, unsent);
     }
 
     // A server that stops taking a file part-way (a host's limit on its
@@ -467,7 +492,7 @@ private:
     {
         pollfd waitingFor {socket, POLLIN, 0};
         const bool login = loginConnection(socket);
-        const bool mayStillCome = login && !silentTooLong() && !m_loginLooked;
+        const bool mayStillCome = login && !silentTooLong() && !m_exchange.loginLooked;
         if (::poll(&waitingFor, 1, mayStillCome ? replyWait() : 0) <= 0)
             return;
         char waiting[4096];
@@ -475,7 +500,7 @@ private:
         if (got <= 0)
             return;
         if (!isdigit(static_cast<unsigned char>(waiting[0]))) {
-            m_replyUnreadable = m_replyUnreadable || login;
+            m_exchange.replyUnreadable = m_exchange.replyUnreadable || login;
             return;
         }
         const QList<QByteArray> lines = QByteArray(waiting, got).split('\n');
@@ -502,33 +527,33 @@ private:
     // the connection closed or cut by the server, or nothing for a moment.
     void lookAtLoginConnection()
     {
-        if (m_loginLooked || m_loginSocket == CURL_SOCKET_BAD)
+        if (m_exchange.loginLooked || m_connections.loginSocket == CURL_SOCKET_BAD)
             return;
-        m_loginLooked = true;
-        pollfd at {m_loginSocket, POLLIN | POLLRDHUP, 0};
+        m_exchange.loginLooked = true;
+        pollfd at {m_connections.loginSocket, POLLIN | POLLRDHUP, 0};
         if (::poll(&at, 1, replyWait()) <= 0)
             return;
         char first = 0;
-        const ssize_t got = ::recv(m_loginSocket, &first, 1, MSG_PEEK | MSG_DONTWAIT);
+        const ssize_t got = ::recv(m_connections.loginSocket, &first, 1, MSG_PEEK | MSG_DONTWAIT);
         if (got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR))
-            m_loginLost = true;
+            m_exchange.loginLost = true;
         else if (got > 0 && !isdigit(static_cast<unsigned char>(first)))
-            m_replyUnreadable = true;
+            m_exchange.replyUnreadable = true;
     }
 
     // Whether the socket is the login's connection (which the server's
     // replies come on) rather than a file's. Known while the transfer runs,
     // as a connection that was cut no longer tells where it led.
-    bool loginConnection(int socket) const { return socket == m_loginSocket || toServersPort(socket); }
+    bool loginConnection(int socket) const { return socket == m_connections.loginSocket || toServersPort(socket); }
 
     // Notes which open connection is the login's, while each still tells where it leads.
     void noteLoginConnection()
     {
-        if (m_loginSocket != CURL_SOCKET_BAD)
+        if (m_connections.loginSocket != CURL_SOCKET_BAD)
             return;
-        for (const curl_socket_t socket : std::as_const(m_sockets))
+        for (const curl_socket_t socket : std::as_const(m_connections.sockets))
             if (toServersPort(socket))
-                m_loginSocket = socket;
+                m_connections.loginSocket = socket;
     }
 
     // Whether the socket leads to the server's own port, as the login's connection does.
@@ -554,7 +579,7 @@ private:
         const auto patience = std::chrono::seconds(m_settings.stallSeconds);
         if (silentTooLong())
             return;
-        auto lastProgress = m_lastHeard;
+        auto lastProgress = m_exchange.lastHeard;
         char dropped[4096];
         for (;;) {
             pollfd waiting {socket, POLLIN, 0};
@@ -588,7 +613,7 @@ private:
     // TLS 1.2 resumes every time, so it is asked for while the server speaks it.
     long sslVersion() const
     {
-        return m_tls12Spoken
+        return m_upload.tls12Spoken
             ? static_cast<long>(CURL_SSLVERSION_DEFAULT) | static_cast<long>(CURL_SSLVERSION_MAX_TLSv1_2)
             : static_cast<long>(CURL_SSLVERSION_DEFAULT);
     }
@@ -606,77 +631,76 @@ private:
         return code;
     }
 
-    // What the current request has sent and been told, forgotten before each.
-    void forgetExchange()
-    {
-        m_error[0] = '\0';
-        m_reached = false;
-        m_folderRefusal.clear();
-        m_uploaded = 0;
-        m_gaveUp = false;
-        m_replyUnreadable = false;
-        m_loginLost = false;
-        m_loginLooked = false;
-        m_lostAgain = false;
-        heardFromServer();
-        m_refusal.clear();
-        m_refusedCommand.clear();
-        m_awaiting.clear();
-        m_unanswered.clear();
-        m_openReply.clear();
-        m_replyText.clear();
-        m_storeSent = false;
-        m_storeBegun = false;
-        m_storeAnswer.clear();
-        m_sizeAnswer.clear();
-        m_sizeOnServer = -1;
-    }
-
     CURLcode perform()
     {
-        // Once the server refused the login, nothing more is sent to it: hosts ban addresses for less.
-        if (!m_loginRefusal.isEmpty())
+        if (loginRefusedBefore())
             return CURLE_LOGIN_DENIED;
-        CURLcode result = performOnce();
-        // A server that speaks nothing older than TLS 1.3 refuses the capped
-        // handshake before anything else is said; the request is made again
-        // without the cap, which stays off for the rest of the upload.
-        if (result == CURLE_SSL_CONNECT_ERROR && m_tls12Spoken && !m_storeSent
-            && QByteArray(m_error).contains("protocol version")) {
-            m_tls12Spoken = false;
-            forgetExchange();
-            curl_easy_setopt(m_curl, CURLOPT_SSLVERSION, sslVersion());
-            result = performOnce();
-        }
-        if (result == CURLE_ABORTED_BY_CALLBACK && m_gaveUp) {
-            result = CURLE_OPERATION_TIMEDOUT;
-            std::snprintf(m_error, sizeof m_error, "the server was silent for %ld seconds", m_settings.stallSeconds);
-        }
-        if (result == CURLE_LOGIN_DENIED)
-            m_loginRefusal = failure(result);
-        m_unanswered = m_awaiting.value(0);
-        // A request that failed other than by a refusal read in its place left
-        // the server's answer unknown; one made after it that fares the same
-        // ends the upload.
-        const bool unknown = result != CURLE_OK && !(m_awaiting.isEmpty() && refusedInPlace(result));
-        const bool unanswered = unknown && result != CURLE_LOGIN_DENIED;
-        m_lostAgain = unanswered && m_lostBefore;
-        m_lostBefore = unanswered;
-        // libcurl keeps a connection for the next request after some failures
-        // whose replies it may have read for the wrong command. Only a refusal
-        // read as the answer to the last command, with no command left
-        // unanswered, leaves the server's next reply to the next command; after
-        // anything else (a data connection or a handshake that failed, a
-        // passive mode answered unexpectedly, a reply that never came) the
-        // connection goes, and the next request connects and logs in afresh.
+        CURLcode result = againWithoutTls12Cap(performOnce());
+        result = silenceAsTimeout(result);
+        noteLoginRefusal(result);
+        m_exchange.unanswered = m_exchange.awaiting.value(0);
+        const bool unknown = answerUnknown(result);
+        noteLostReply(unknown && result != CURLE_LOGIN_DENIED);
         if (unknown)
             dropConnection();
         return result;
     }
 
+    // Once the server refused the login, nothing more is sent to it: hosts ban addresses for less.
+    bool loginRefusedBefore() const { return !m_upload.loginRefusal.isEmpty(); }
+
+    void noteLoginRefusal(CURLcode result)
+    {
+        if (result == CURLE_LOGIN_DENIED)
+            m_upload.loginRefusal = failure(result);
+    }
+
+    // A server that speaks nothing older than TLS 1.3 refuses the capped
+    // handshake before anything else is said; the request is made again
+    // without the cap, which stays off for the rest of the upload.
+    CURLcode againWithoutTls12Cap(CURLcode result)
+    {
+        if (result != CURLE_SSL_CONNECT_ERROR || !m_upload.tls12Spoken || m_exchange.storeSent
+            || !QByteArray(m_exchange.error).contains("protocol version"))
+            return result;
+        m_upload.tls12Spoken = false;
+        m_exchange = {};
+        curl_easy_setopt(m_curl, CURLOPT_SSLVERSION, sslVersion());
+        return performOnce();
+    }
+
+    // A request whileWaiting gave up on failed for the server's silence.
+    CURLcode silenceAsTimeout(CURLcode result)
+    {
+        if (result != CURLE_ABORTED_BY_CALLBACK || !m_exchange.gaveUp)
+            return result;
+        std::snprintf(m_exchange.error, sizeof m_exchange.error, "the server was silent for %ld seconds",
+                      m_settings.stallSeconds);
+        return CURLE_OPERATION_TIMEDOUT;
+    }
+
+    // Whether a request that failed left the server's answer unknown: it did,
+    // unless it failed by a refusal read in its place with no command left
+    // unanswered. libcurl keeps a connection for the next request after some
+    // failures whose replies it may have read for the wrong command; after
+    // any of these (a data connection or a handshake that failed, a passive
+    // mode answered unexpectedly, a reply that never came) the connection
+    // goes, and the next request connects and logs in afresh.
+    bool answerUnknown(CURLcode result) const
+    {
+        return result != CURLE_OK && !(m_exchange.awaiting.isEmpty() && refusedInPlace(result));
+    }
+
+    // A request whose reply was lost, made after another that lost its own, ends the upload.
+    void noteLostReply(bool lost)
+    {
+        m_exchange.lostAgain = lost && m_upload.lostBefore;
+        m_upload.lostBefore = lost;
+    }
+
     bool refusedInPlace(CURLcode code) const
     {
-        if (m_refusal.isEmpty())
+        if (m_exchange.refusal.isEmpty())
             return false;
         switch (code) {
         case CURLE_QUOTE_ERROR:
@@ -698,16 +722,16 @@ private:
     // for its answer: it may have stopped answering.
     void dropConnection()
     {
-        for (const curl_socket_t socket : std::as_const(m_sockets)) {
-            if (m_storeSent && m_storeAnswer.isEmpty())
+        for (const curl_socket_t socket : std::as_const(m_connections.sockets)) {
+            if (m_exchange.storeSent && m_exchange.storeAnswer.isEmpty())
                 readWaitingReply(socket);
             ::shutdown(socket, SHUT_RDWR);
         }
-        m_loginSocket = CURL_SOCKET_BAD;
-        m_dropping = true;
+        m_connections.loginSocket = CURL_SOCKET_BAD;
+        m_connections.dropping = true;
         if (m_multi)
             curl_multi_cleanup(m_multi);
-        m_dropping = false;
+        m_connections.dropping = false;
         m_multi = curl_multi_init();
     }
 
@@ -736,38 +760,53 @@ private:
         return result;
     }
 
+    // What one request sends to the server and learns from it, made afresh before each.
+    struct Exchange {
+        char error[CURL_ERROR_SIZE] = {}; // libcurl's own words for a failure
+        QList<QByteArray> awaiting; // the names of the commands sent that no reply has answered yet
+        QByteArray unanswered; // the first of them when the request ended
+        QByteArray refusal; // the server's last reply of refusal
+        QByteArray refusedCommand; // the name of the command that reply answered
+        QByteArray folderRefusal; // the server's refusal to make a folder
+        QByteArray openReply; // the code of a reply of several lines being read
+        QList<QByteArray> replyText; // what the lines of the reply being read say
+        bool reached = false; // the request got past the login
+        bool storeSent = false;
+        bool storeBegun = false; // the server said it was opening the file's data connection
+        QByteArray storeAnswer; // the server's final reply to the store command
+        QByteArray sizeAnswer; // its final reply to SIZE
+        qint64 sizeOnServer = -1; // its answer to SIZE, when it gave one
+        Clock::time_point lastHeard = Clock::now(); // when the server last said or took anything
+        curl_off_t uploaded = 0; // how much of the file has been sent
+        bool gaveUp = false; // the server was silent for the stall limit
+        bool replyUnreadable = false; // a reply came encrypted on a connection being closed
+        bool loginLost = false; // the server closed or cut the login's connection as a file's was cut
+        bool loginLooked = false; // what the login's connection held was looked at, once a file's was cut
+        bool lostAgain = false; // the server's answer stayed unknown, as it did to the request before
+    };
+
+    // What the whole upload keeps, from its first request to its last.
+    struct Upload {
+        QString loginRefusal; // why the server refused the login, once it has
+        bool tls12Spoken = true; // until the server refuses a handshake capped at TLS 1.2
+        bool encrypted = false; // the server's replies come encrypted
+        bool lostBefore = false; // the last request ended with the server's answer unknown
+    };
+
+    // What lasts while the connections do.
+    struct Connections {
+        QList<curl_socket_t> sockets; // those open
+        curl_socket_t loginSocket = CURL_SOCKET_BAD; // the login's, once known
+        bool dropping = false; // they are being closed after this end shut them down
+    };
+
     FtpTransferSettings m_settings;
     CURLM *m_multi = nullptr;
     CURL *m_curl = nullptr;
     curl_slist *m_routes = nullptr;
-    char m_error[CURL_ERROR_SIZE] = {};
-    QByteArray m_refusal; // the server's last reply of refusal to the current request
-    QByteArray m_refusedCommand; // the name of the command that reply answered
-    QList<QByteArray> m_awaiting; // the names of the commands sent that no reply has answered yet
-    QByteArray m_unanswered; // the first of them when the request ended
-    QByteArray m_openReply; // the code of a reply of several lines being read
-    QList<QByteArray> m_replyText; // what the lines of the reply being read say
-    bool m_encrypted = false; // the server's replies come encrypted
-    bool m_storeSent = false;
-    bool m_storeBegun = false; // the server said it was opening the file's data connection
-    QByteArray m_storeAnswer; // the server's final reply to the store command
-    QByteArray m_sizeAnswer; // its final reply to SIZE
-    qint64 m_sizeOnServer = -1; // its answer to SIZE, when it gave one
-    bool m_tls12Spoken = true; // until the server refuses a handshake capped at TLS 1.2
-    bool m_reached = false; // the request got past the login
-    QByteArray m_folderRefusal; // the server's refusal to make a folder
-    QString m_loginRefusal; // why the server refused the login, once it has
-    QList<curl_socket_t> m_sockets; // the connections open
-    Clock::time_point m_lastHeard = Clock::now(); // when the server last said or took anything
-    curl_off_t m_uploaded = 0; // how much of the file the current request has sent
-    bool m_gaveUp = false; // the server was silent for the stall limit
-    bool m_replyUnreadable = false; // a reply came encrypted on a connection being closed
-    bool m_loginLost = false; // the server closed or cut the login's connection as a file's was cut
-    bool m_loginLooked = false; // what the login's connection held was looked at, once a file's was cut
-    curl_socket_t m_loginSocket = CURL_SOCKET_BAD; // the login's connection, once known
-    bool m_lostBefore = false; // the last request ended with the server's answer unknown
-    bool m_lostAgain = false; // and so did this one, made after it
-    bool m_dropping = false; // the connections are being closed after this end shut them down
+    Exchange m_exchange;
+    Upload m_upload;
+    Connections m_connections;
 };
 
 } // namespace
