@@ -14,6 +14,8 @@
 #include <QSet>
 #include <QUrl>
 
+#include <optional>
+
 FtpSettings &ftpSettings()
 {
     static FtpSettings settings;
@@ -74,10 +76,376 @@ QString named(const QString &shownPath, const SendOutcome &outcome)
     if (outcome.stop == FtpStop::Login)
         return outcome.reason;
     const QString reason = QStringLiteral("\u201c%1\u201d: %2").arg(shownPath, asSentence(outcome.reason));
-    return outcome.stop == FtpStop::Connection
-        ? reason + QStringLiteral(" The upload stopped there: nothing after it was sent.")
-        : reason;
+    return outcome.stop == FtpStop::No
+        ? reason
+        : reason + QStringLiteral(" The upload stopped there: nothing after it was sent.");
 }
+
+// What is known of a file's new copy under its temporary name on the server,
+// told wherever that copy may stay there.
+enum class NewCopy {
+    Partial, // its store failed: it may be whole, or only a part
+    TakenWhole, // the server said it took it whole, and gave no size
+    Whole, // the server gave its whole size
+};
+
+QString mayStay(NewCopy copy, const QString &temporary)
+{
+    switch (copy) {
+    case NewCopy::Whole:
+        return QStringLiteral(" Its whole new copy may stay on the server as \u201c%1\u201d.").arg(temporary);
+    case NewCopy::TakenWhole:
+        return QStringLiteral(" Its new copy, which the server said it took whole, may stay on the server as "
+                              "\u201c%1\u201d.")
+            .arg(temporary);
+    case NewCopy::Partial:
+        break;
+    }
+    return QStringLiteral(" Its new copy, whole or in part, may stay on the server as \u201c%1\u201d.").arg(temporary);
+}
+
+// One file's way to the server. It goes to its temporary name beside the old
+// copy, and takes the old one's place by a rename only once it is whole
+// there, so a transfer that fails (which a server empties the file for)
+// never touches the old copy. Some servers (Windows ones) rename onto no
+// name in use: the old copy is deleted first, now that the new one is whole
+// beside it. A server that renames nothing takes the file under its own
+// name, as every file went before uploads went by way of a temporary name.
+// Each step gives the file's outcome where the file's way ends there, and
+// nothing where the next step follows.
+class FileSend {
+public:
+    FileSend(FtpTransfer &transfer, QFile &file, const QString &folderUrl, const QString &name,
+             const QString &temporary)
+        : m_transfer(transfer)
+        , m_file(file)
+        , m_size(file.size())
+        , m_folderUrl(folderUrl)
+        , m_name(name)
+        , m_temporary(temporary)
+        , m_ownName(name.toUtf8())
+        , m_temporaryName(temporary.toUtf8())
+    {
+    }
+
+    SendOutcome run()
+    {
+        SendOutcome outcome = [&] {
+            const Stored stored = storeTemporary();
+            if (stored.ended)
+                return *stored.ended;
+            const Renamed renamed = renameIntoPlace(stored.copy);
+            if (renamed.ended)
+                return *renamed.ended;
+            return sendUnderOwnName(stored.copy, renamed);
+        }();
+        if (outcome.sent)
+            m_transfer.arrived();
+        return outcome;
+    }
+
+private:
+    using Ended = std::optional<SendOutcome>;
+    struct Stored {
+        Ended ended;
+        NewCopy copy {NewCopy::Partial};
+    };
+    // Where the rename was refused, what the send under the file's own name goes on from.
+    struct Renamed {
+        Ended ended;
+        bool oldMayBeGone {false}; // the old copy was deleted, or may have been
+        QString refusal {}; // the server's words for the refusal
+    };
+    // A temporary copy that was not deleted.
+    struct Removal {
+        bool deleted {true};
+        FtpStop stop {FtpStop::No};
+        QString why {}; // why not, for the user
+        bool unanswered {false}; // the server never answered: the copy may stay
+    };
+
+    // The new copy goes to the temporary name.
+    Stored storeTemporary()
+    {
+        FtpStored stored = m_transfer.store(m_file, m_folderUrl + encoded(m_temporary));
+        keptOnlyPart(stored, m_size);
+        if (stored.stored)
+            return {{}, stored.sizeOnServer == m_size ? NewCopy::Whole : NewCopy::TakenWhole};
+        const std::optional<NewCopy> left
+            = stored.nameTouched ? std::optional<NewCopy>(NewCopy::Partial) : std::nullopt;
+        if (stored.stop == FtpStop::Unanswered || (stored.stop != FtpStop::No && left))
+            return {endedBy(stored.stop, {}, stored.reason, left)};
+        // A refused login or a server out of reach before the file began is told for the whole upload.
+        if (stored.stop != FtpStop::No)
+            return {SendOutcome {false, stored.reason, stored.stop}};
+        if (!left)
+            return {failedKeepingOld(stored.reason)};
+        return {failedRemovingCopy(stored.reason, NewCopy::Partial)};
+    }
+
+    // The whole new copy is renamed onto the file's own name. A rename the
+    // server never answered, at either of its commands, may have been made
+    // all the same: the server is asked what it holds, and the new copy still
+    // whole under its temporary name is renamed again. A rename the server
+    // refused leads on to the old copy deleted first, or to the send under
+    // the file's own name, only while the server still holds the whole new copy.
+    Renamed renameIntoPlace(NewCopy copy)
+    {
+        bool oldMayBeGone = false;
+        bool triedOverOld = false;
+        bool renamedAgain = false;
+        FtpCommandsDone renamed = rename();
+        for (;;) {
+            if (renamed.stop != FtpStop::No)
+                return {
+                    endedBy(renamed.stop, renamed.reason, notRenamed(oldMayBeGone), unlessGone(copy, oldMayBeGone))};
+            if (renamed.done)
+                return {SendOutcome {true, {}}};
+            if (!renamed.unanswered.isEmpty()) {
+                if (Ended settled = settleLostRename(copy, oldMayBeGone, renamedAgain))
+                    return {settled};
+                renamedAgain = true;
+                renamed = rename();
+                continue;
+            }
+            if (Ended gone = unlessStillWhole(copy, renamed.reason, oldMayBeGone))
+                return {gone};
+            if (renamed.refused != "RNTO" || triedOverOld)
+                return {{}, oldMayBeGone, renamed.reason};
+            triedOverOld = true;
+            const FtpCommandsDone removed = m_transfer.commands(m_folderUrl, {"DELE " + m_ownName});
+            if (removed.stop != FtpStop::No)
+                return {endedBy(removed.stop, removed.reason, notRenamed(false), copy)};
+            // A server that refused the DELE still holds the old copy; one whose reply never came is asked.
+            bool gone = removed.done;
+            if (!removed.unanswered.isEmpty()) {
+                const FtpHeld own = held(m_ownName);
+                if (own.stop != FtpStop::No)
+                    return {endedBy(own.stop, own.said, notRenamed(true), {})};
+                oldMayBeGone = own.state != FtpHeld::State::Held;
+                gone = own.state == FtpHeld::State::None;
+            }
+            oldMayBeGone = oldMayBeGone || removed.done;
+            if (!gone)
+                return {{}, oldMayBeGone, renamed.reason};
+            renamed = rename();
+        }
+    }
+
+    // After a rename whose reply was lost, the server is asked what it holds.
+    // The file counts as sent only on what it tells: the whole size of the new
+    // copy told after the store, that copy gone from the temporary name, and
+    // the new length under the file's own name. A new copy still whole under
+    // its temporary name is renamed again, once. Otherwise what the server
+    // holds under the file's name is left as it is, and nothing is sent over
+    // it, which could leave it holding neither copy.
+    Ended settleLostRename(NewCopy copy, bool oldMayBeGone, bool renamedAgain)
+    {
+        const QString maybeRenamed = QStringLiteral("The server did not answer whether it gave the new copy the "
+                                                    "file's name, and could not be asked afterwards.")
+            + (oldMayBeGone ? QStringLiteral(" What it held under that name may be gone.") : QString());
+        const FtpHeld newCopy = held(m_temporaryName);
+        if (newCopy.stop != FtpStop::No)
+            return endedBy(newCopy.stop, newCopy.said, maybeRenamed, copy);
+        if (newCopy.state == FtpHeld::State::Held && newCopy.size == m_size && !renamedAgain)
+            return {};
+        const FtpHeld own = held(m_ownName);
+        if (own.stop != FtpStop::No)
+            return endedBy(own.stop, own.said, maybeRenamed, copy);
+        if (newCopy.state == FtpHeld::State::None && copy == NewCopy::Whole && own.state == FtpHeld::State::Held
+            && own.size == m_size)
+            return SendOutcome {true, {}};
+        const QString unsure
+            = QStringLiteral("The server did not answer whether it gave the new copy the file's "
+                             "name. Asked afterwards for the size of \u201c%1\u201d, %2, and for "
+                             "that of \u201c%3\u201d, %4: %5")
+                  .arg(m_temporary, answered(newCopy), m_name, answered(own), whatItHolds(own, m_size));
+        // Whichever copy the server holds under the file's name is whole, and
+        // the new one is no longer needed beside it, unless the old one may be gone.
+        if (oldMayBeGone)
+            return SendOutcome {false,
+                                unsure
+                                    + QStringLiteral(" The whole new copy may be on the server only as \u201c%1\u201d.")
+                                          .arg(m_temporary)};
+        const Removal removal = removeTemporary();
+        if (removal.stop != FtpStop::No)
+            return endedBy(removal.stop, removal.why, unsure, copy);
+        return SendOutcome {false, unsure + (removal.unanswered ? mayStay(copy, m_temporary) : QString())};
+    }
+
+    // A refused rename leads to nothing done under the file's own name unless
+    // the server still holds the whole new copy under its temporary name:
+    // another upload of the same site, which shares the temporary names, may
+    // have renamed it away or be writing over it. A server that tells no
+    // sizes cannot say, and is taken at its word that it took the copy whole.
+    Ended unlessStillWhole(NewCopy copy, const QString &refusal, bool oldMayBeGone)
+    {
+        const FtpHeld newCopy = held(m_temporaryName);
+        if (newCopy.stop != FtpStop::No)
+            return endedBy(newCopy.stop, newCopy.said, notRenamed(oldMayBeGone), unlessGone(copy, oldMayBeGone));
+        const bool whole = newCopy.state == FtpHeld::State::Held && newCopy.size == m_size;
+        const bool unknown = newCopy.state == FtpHeld::State::Unknown;
+        if (whole || (unknown && copy != NewCopy::Whole))
+            return {};
+        const QString gone
+            = (unknown ? QStringLiteral("The server did not give the new copy the file's name, and whether it still "
+                                        "holds it whole as \u201c%1\u201d is not known: asked for its size, %2.")
+                       : QStringLiteral("The server did not give the new copy the file's name, and no longer holds "
+                                        "it whole as \u201c%1\u201d: asked for its size, %2."))
+                  .arg(m_temporary, answered(newCopy))
+            + QStringLiteral(" So nothing was sent under the file's own name.");
+        const QString renaming = QStringLiteral(" Renaming: ") + asSentence(refusal);
+        const FtpHeld own = held(m_ownName);
+        if (own.stop != FtpStop::No)
+            return endedBy(own.stop, own.said, gone + renaming, {});
+        QString there;
+        if (own.state == FtpHeld::State::Held)
+            there
+                = QStringLiteral(" What the server holds under that name (%1 bytes) was left as it was.").arg(own.size);
+        else if (own.state == FtpHeld::State::None)
+            there = QStringLiteral(" The server holds no file under that name.");
+        return SendOutcome {false, gone + there + renaming + (unknown ? mayStay(copy, m_temporary) : QString())};
+    }
+
+    // Where the server refused every rename: the file is sent under its own
+    // name, over the old copy, and its temporary copy is deleted once it arrived.
+    SendOutcome sendUnderOwnName(NewCopy copy, const Renamed &renamed)
+    {
+        FtpStored direct;
+        if (m_file.seek(0))
+            direct = m_transfer.store(m_file, m_folderUrl + encoded(m_name));
+        else
+            direct.reason = QStringLiteral("It cannot be read: %1").arg(m_file.errorString());
+        keptOnlyPart(direct, m_size);
+        if (direct.stored) {
+            // The file is in place; a temporary copy the server keeps is told, though the file counts as sent.
+            const Removal removal = removeTemporary();
+            const QString arrived = QStringLiteral("It arrived under its own name, but its temporary copy could not "
+                                                   "be deleted");
+            if (removal.stop != FtpStop::No)
+                return endedBy(removal.stop, removal.why, arrived + u'.', copy);
+            // A copy the server refused to delete because it holds no such file left nothing behind.
+            if (removal.deleted || (!removal.unanswered && held(m_temporaryName).state == FtpHeld::State::None))
+                return {true, {}};
+            return {true, asSentence(arrived + QStringLiteral(": ") + removal.why) + mayStay(copy, m_temporary)};
+        }
+        const QString neither = notTakenEither();
+        const QString tried = QStringLiteral(" Renaming: %1 Under the file's name: %2")
+                                  .arg(asSentence(renamed.refusal), asSentence(direct.reason));
+        // A send under the file's own name that the server began may have left
+        // the file there cut short: so it is told, beside the whole new copy
+        // that stays under its temporary name.
+        if (direct.nameTouched) {
+            const QString cut = neither
+                + QStringLiteral("; the file under that name may now be cut short, and the whole new copy is on the "
+                                 "server as \u201c%1\u201d.")
+                      .arg(m_temporary)
+                + tried;
+            if (direct.stop != FtpStop::No)
+                return endedBy(direct.stop, {}, cut, {});
+            return {false, cut};
+        }
+        if (direct.stop != FtpStop::No)
+            return endedBy(direct.stop, direct.reason,
+                           neither + (renamed.oldMayBeGone ? onlyAsTemporary() : QStringLiteral(".")) + tried,
+                           unlessGone(copy, renamed.oldMayBeGone));
+        if (renamed.oldMayBeGone)
+            return {false, neither + onlyAsTemporary() + tried};
+        return failedRemovingCopy(neither + u'.', copy, tried);
+    }
+
+    // A file that failed, its new copy deleted from the server, and its old copy told of.
+    SendOutcome failedRemovingCopy(const QString &failed, NewCopy copy, const QString &more = {})
+    {
+        const Removal removal = removeTemporary();
+        if (removal.stop != FtpStop::No)
+            return endedBy(removal.stop, removal.why, failed + more, copy);
+        return failedKeepingOld(failed, more + (removal.unanswered ? mayStay(copy, m_temporary) : QString()));
+    }
+
+    // A file that failed, its new copy gone from the server: the old copy is
+    // spoken of only where the server says it holds one.
+    SendOutcome failedKeepingOld(const QString &failed, const QString &more = {})
+    {
+        const FtpHeld own = held(m_ownName);
+        if (own.stop != FtpStop::No)
+            return endedBy(own.stop, own.said, failed + more, {});
+        return {false, asSentence(failed) + (own.state == FtpHeld::State::Held ? kOldCopyStays : QString()) + more};
+    }
+
+    // Deletes the temporary copy.
+    Removal removeTemporary()
+    {
+        const FtpCommandsDone removed = m_transfer.commands(m_folderUrl, {"DELE " + m_temporaryName});
+        if (removed.done)
+            return {};
+        return {false, removed.stop, removed.reason, !removed.unanswered.isEmpty()};
+    }
+
+    // A refused login or a server that no longer serves ends the upload: what
+    // became of the file is told with it, and the temporary copy that may
+    // stay on the server. why is what ended it, "" where the file's own
+    // failure (failed) was that.
+    SendOutcome endedBy(FtpStop stop, const QString &why, const QString &failed, std::optional<NewCopy> left) const
+    {
+        QString told = asSentence(failed);
+        if (left)
+            told += mayStay(*left, m_temporary);
+        switch (stop) {
+        case FtpStop::Login:
+            return {false, why, stop, told};
+        case FtpStop::Unanswered:
+            if (!why.isEmpty())
+                told += QStringLiteral(" The server then lost its reply to a further request as well: ")
+                    + asSentence(why);
+            told += QStringLiteral(" With two replies lost and no file arriving between them, the server is taken "
+                                   "to deliver no more files.");
+            break;
+        case FtpStop::Connection:
+        case FtpStop::No:
+            told += QStringLiteral(" The server could not be reached again")
+                + (why.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + asSentence(why));
+            break;
+        }
+        return {false, told, stop};
+    }
+
+    FtpCommandsDone rename()
+    {
+        return m_transfer.commands(m_folderUrl, {"RNFR " + m_temporaryName, "RNTO " + m_ownName});
+    }
+    FtpHeld held(const QByteArray &which) { return m_transfer.held(m_folderUrl, which); }
+
+    // The new copy is named where it may stay, unless the old one may be gone, which is told instead.
+    static std::optional<NewCopy> unlessGone(NewCopy copy, bool oldMayBeGone)
+    {
+        return oldMayBeGone ? std::nullopt : std::optional<NewCopy>(copy);
+    }
+    QString notRenamed(bool oldMayBeGone) const
+    {
+        return QStringLiteral("The whole new copy is on the server, but was not given the file's name")
+            + (oldMayBeGone ? onlyAsTemporary() : QStringLiteral("."));
+    }
+    static QString notTakenEither()
+    {
+        return QStringLiteral("The server neither gave the new copy the file's name nor took it under that name");
+    }
+    QString onlyAsTemporary() const
+    {
+        return QStringLiteral("; what the server held under that name may be gone, and the whole new copy is on the "
+                              "server only as \u201c%1\u201d.")
+            .arg(m_temporary);
+    }
+
+    FtpTransfer &m_transfer;
+    QFile &m_file;
+    const qint64 m_size;
+    const QString m_folderUrl;
+    const QString m_name;
+    const QString m_temporary;
+    const QByteArray m_ownName;
+    const QByteArray m_temporaryName;
+};
 
 } // namespace
 
@@ -182,208 +550,7 @@ SendOutcome FtpConnection::send(const QString &localFile, const QString &folderU
     if (!reading.handTo(file))
         return {false,
                 reading.isPlain() ? QStringLiteral("It cannot be read: %1").arg(reading.reason()) : reading.reason()};
-    const qint64 size = file.size();
-    const QByteArray temporaryName = temporary.toUtf8();
-    FtpTransfer &transfer = *m_transfer;
-    const auto rename = [&] { return transfer.commands(folderUrl, {"RNFR " + temporaryName, "RNTO " + ownName}); };
-    const auto removeTemporary = [&] { return transfer.commands(folderUrl, {"DELE " + temporaryName}); };
-    const auto held = [&](const QByteArray &which) { return transfer.held(folderUrl, which); };
-
-    // A temporary copy that may stay on the server is named, with what is
-    // known of it: part of the file, or all of it, as far as the server said.
-    QString mayStay
-        = QStringLiteral(" Its new copy, whole or in part, may stay on the server as \u201c%1\u201d.").arg(temporary);
-    // A refused login or a server that can no longer be reached ends the
-    // upload: what became of the file is told with it, and the temporary
-    // copy that may stay on the server is named.
-    const auto endedBy = [&](FtpStop stop, const QString &why, const QString &failed, bool temporaryMayStay) {
-        QString told = asSentence(failed);
-        if (temporaryMayStay)
-            told += mayStay;
-        if (stop == FtpStop::Login)
-            return SendOutcome {false, why, stop, told};
-        return SendOutcome {false,
-                            told + QStringLiteral(" Asked again on a new connection, the server did not answer: ")
-                                + asSentence(why),
-                            stop};
-    };
-    // A temporary copy whose deletion the server never answered may stay.
-    const auto leftOver
-        = [&](const FtpCommandsDone &removed) { return removed.unanswered.isEmpty() ? QString() : mayStay; };
-    // A file that failed, its new copy gone from the server: the old copy
-    // is spoken of only where the server says it holds one.
-    const auto failedKeepingOld = [&](const QString &failed, const QString &more = {}) {
-        const FtpHeld own = held(ownName);
-        if (own.stop != FtpStop::No)
-            return endedBy(own.stop, own.said, failed + more, false);
-        return SendOutcome {
-            false, asSentence(failed) + (own.state == FtpHeld::State::Held ? kOldCopyStays : QString()) + more};
-    };
-
-    // The file goes to a name of its own beside the old copy and takes the old
-    // one's place only once it is whole there, so a transfer that fails (which
-    // a server empties the file for) never touches the old copy.
-    FtpStored stored = transfer.store(file, folderUrl + encoded(temporary));
-    keptOnlyPart(stored, size);
-    if (!stored.stored) {
-        // A refused login or a server out of reach before the file began is told for the whole upload.
-        if (stored.stop != FtpStop::No)
-            return {false, stored.reason, stored.stop};
-        if (!stored.nameTouched)
-            return failedKeepingOld(stored.reason);
-        const FtpCommandsDone removed = removeTemporary();
-        if (removed.stop != FtpStop::No)
-            return endedBy(removed.stop, removed.reason, stored.reason, true);
-        return failedKeepingOld(stored.reason, leftOver(removed));
-    }
-
-    mayStay = stored.sizeOnServer == size
-        ? QStringLiteral(" Its whole new copy may stay on the server as \u201c%1\u201d.").arg(temporary)
-        : QStringLiteral(
-              " Its new copy, which the server said it took whole, may stay on the server as \u201c%1\u201d.")
-              .arg(temporary);
-    const QString notRenamed = QStringLiteral("The whole new copy is on the server, but was not given the file's name");
-    const QString onlyAsTemporary
-        = QStringLiteral("; what the server held under that name may be gone, and the whole new copy is on the server "
-                         "only as \u201c%1\u201d.")
-              .arg(temporary);
-    // Some servers (Windows ones) rename onto no name that is in use: the old
-    // copy goes, now that the new one is whole beside it, and the new one
-    // follows. A rename the server never answered, at either of its
-    // commands, may have happened all the same: the server is asked what it
-    // holds, and the new copy still whole under its temporary name is
-    // renamed again. The file counts as sent only on what the server tells:
-    // the size of the temporary copy told after the store, that copy gone,
-    // and the new length under the file's own name. Only a rename the server
-    // refused with a reply of its own leads to sending the file under its own
-    // name, which would write over the live copy in place.
-    FtpCommandsDone renamed = rename();
-    bool oldMayBeGone = false;
-    const auto notRenamedYet = [&] { return notRenamed + (oldMayBeGone ? onlyAsTemporary : QStringLiteral(".")); };
-    // A rename whose reply never came may have been made: so it is told when the server cannot be asked.
-    const auto maybeRenamed = [&] {
-        return QStringLiteral("The server did not answer whether it gave the new copy the file's name, and could not "
-                              "be asked afterwards.")
-            + (oldMayBeGone ? QStringLiteral(" What it held under that name may be gone.") : QString());
-    };
-    bool triedOverOld = false;
-    int lostReplies = 0;
-    for (;;) {
-        if (renamed.stop != FtpStop::No)
-            return endedBy(renamed.stop, renamed.reason, notRenamedYet(), !oldMayBeGone);
-        if (renamed.done)
-            return {true, {}};
-        if (renamed.refused == "RNTO" && !triedOverOld) {
-            triedOverOld = true;
-            const FtpCommandsDone removed = transfer.commands(folderUrl, {"DELE " + ownName});
-            if (removed.stop != FtpStop::No)
-                return endedBy(removed.stop, removed.reason, notRenamed + u'.', true);
-            // A server that refused the DELE, or was never sent it, still
-            // holds the old copy; one whose reply never came is asked.
-            bool gone = removed.done;
-            if (!removed.unanswered.isEmpty()) {
-                const FtpHeld own = held(ownName);
-                if (own.stop != FtpStop::No)
-                    return endedBy(own.stop, own.said, notRenamed + onlyAsTemporary, false);
-                oldMayBeGone = own.state != FtpHeld::State::Held;
-                gone = own.state == FtpHeld::State::None;
-            }
-            oldMayBeGone = oldMayBeGone || removed.done;
-            if (!gone)
-                break;
-            renamed = rename();
-            continue;
-        }
-        if (renamed.unanswered.isEmpty())
-            break;
-        const FtpHeld newCopy = held(temporaryName);
-        if (newCopy.stop != FtpStop::No)
-            return endedBy(newCopy.stop, newCopy.said, maybeRenamed(), true);
-        const bool stillWhole = newCopy.state == FtpHeld::State::Held && newCopy.size == size;
-        if (stillWhole && ++lostReplies < 2) {
-            renamed = rename();
-            continue;
-        }
-        if (stillWhole) {
-            const QString twice = QStringLiteral("The server twice did not answer whether it gave the new copy the "
-                                                 "file's name, and afterwards still held the whole new copy under "
-                                                 "its temporary name");
-            if (oldMayBeGone)
-                return {false, twice + onlyAsTemporary};
-            const FtpCommandsDone removed = removeTemporary();
-            if (removed.stop != FtpStop::No)
-                return endedBy(removed.stop, removed.reason, twice + u'.', true);
-            return failedKeepingOld(twice + u'.', leftOver(removed));
-        }
-        const FtpHeld own = held(ownName);
-        if (own.stop != FtpStop::No)
-            return endedBy(own.stop, own.said, maybeRenamed(), true);
-        if (newCopy.state == FtpHeld::State::None && stored.sizeOnServer == size && own.state == FtpHeld::State::Held
-            && own.size == size)
-            return {true, {}};
-        // What the server holds under the file's name is then left as it
-        // is, and nothing is sent over it, which could leave it holding
-        // neither copy. Whichever copy it holds is whole, and the new one is
-        // no longer needed beside it, unless the old one may be gone.
-        const QString unsure = QStringLiteral("The server did not answer whether it gave the new copy the file's "
-                                              "name. Asked afterwards for the size of \u201c%1\u201d, %2, and for "
-                                              "that of \u201c%3\u201d, %4: %5")
-                                   .arg(temporary, answered(newCopy), name, answered(own), whatItHolds(own, size));
-        if (oldMayBeGone)
-            return {false,
-                    unsure
-                        + QStringLiteral(" The whole new copy may be on the server only as \u201c%1\u201d.")
-                              .arg(temporary)};
-        const FtpCommandsDone removed = removeTemporary();
-        if (removed.stop != FtpStop::No)
-            return endedBy(removed.stop, removed.reason, unsure, true);
-        return {false, unsure + leftOver(removed)};
-    }
-
-    // A server that renames nothing takes the file under its own name, as it
-    // took every file before uploads went by way of a temporary name.
-    FtpStored direct;
-    if (file.seek(0))
-        direct = transfer.store(file, folderUrl + encoded(name));
-    else
-        direct.reason = QStringLiteral("It cannot be read: %1").arg(file.errorString());
-    keptOnlyPart(direct, size);
-    if (direct.stored) {
-        // The file is in place; its temporary copy is no longer needed, and
-        // one the server keeps is told, though the file counts as sent.
-        const FtpCommandsDone removed = removeTemporary();
-        if (removed.done)
-            return {true, {}};
-        const QString arrived = QStringLiteral("It arrived under its own name, but its temporary copy could not be "
-                                               "deleted");
-        if (removed.stop != FtpStop::No)
-            return endedBy(removed.stop, removed.reason, arrived + u'.', true);
-        return {true, asSentence(arrived + QStringLiteral(": ") + removed.reason) + mayStay};
-    }
-    const QString neither
-        = QStringLiteral("The server neither gave the new copy the file's name nor took it under that name");
-    const QString tried = QStringLiteral(" Renaming: %1 Under the file's name: %2")
-                              .arg(asSentence(renamed.reason), asSentence(direct.reason));
-    // A send under the file's own name that the server began may have left
-    // the file there cut short: so it is told, beside the whole new copy
-    // that stays under its temporary name.
-    const QString cut
-        = QStringLiteral("; the file under that name may now be cut short, and the whole new copy is on the server "
-                         "as \u201c%1\u201d.")
-              .arg(temporary);
-    if (direct.stop != FtpStop::No && direct.nameTouched)
-        return endedBy(direct.stop, direct.reason, neither + cut + tried, false);
-    if (direct.stop != FtpStop::No)
-        return endedBy(direct.stop, direct.reason,
-                       neither + (oldMayBeGone ? onlyAsTemporary : QStringLiteral(".")) + tried, !oldMayBeGone);
-    if (direct.nameTouched)
-        return {false, neither + cut + tried};
-    if (oldMayBeGone)
-        return {false, neither + onlyAsTemporary + tried};
-    const FtpCommandsDone removed = removeTemporary();
-    if (removed.stop != FtpStop::No)
-        return endedBy(removed.stop, removed.reason, neither + u'.' + tried, true);
-    return failedKeepingOld(neither + u'.', tried + leftOver(removed));
+    return FileSend(*m_transfer, file, folderUrl, name, temporary).run();
 }
 
 SendOutcome FtpConnection::sendFile(const QString &localFile, const QString &folderUrl)
@@ -507,7 +674,7 @@ SendOutcome FtpConnection::sendContents(const QString &localFolder, const QStrin
             outcome.reason = named(shown, outcome);
         // Only a login or a connection that fails leaves nothing more to try;
         // a lost connection is told with the item it ended on, after those that failed before it.
-        if (outcome.stop == FtpStop::Connection && !outcome.reason.isEmpty()) {
+        if (outcome.stop != FtpStop::No && outcome.stop != FtpStop::Login && !outcome.reason.isEmpty()) {
             failures->append(outcome.reason);
             outcome.reason.clear();
         }

@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QList>
+#include <QRegularExpression>
 #include <QUrl>
 
 #include <curl/curl.h>
@@ -78,9 +79,6 @@ public:
         curl_easy_getinfo(m_curl, CURLINFO_SIZE_UPLOAD_T, &sent);
         if (code == CURLE_ABORTED_BY_CALLBACK && file.error() != QFileDevice::NoError)
             outcome.reason = QStringLiteral("It cannot be read: %1").arg(file.errorString());
-        else if (code == CURLE_SEND_ERROR && m_exchange.storeBegun && m_exchange.refusal.isEmpty() && sent > 0
-                 && sent < file.size())
-            outcome.reason = cutPartWay();
         else if (code != CURLE_OK) {
             outcome.reason = failure(code);
             outcome.stop = stopFor(code);
@@ -167,7 +165,7 @@ public:
         return {true, {}};
     }
 
-    void arrived() override { m_upload.lostBefore = false; }
+    void arrived() override { m_upload.lostReplies = 0; }
 
 private:
     // Notes what goes to the server and what it replies. Of what goes to the
@@ -368,37 +366,60 @@ private:
 
     QString failure(CURLcode code) const
     {
-        if (code == CURLE_LOGIN_DENIED && !m_upload.loginRefusal.isEmpty())
-            return m_upload.loginRefusal;
+        if (m_upload.ended != FtpStop::No)
+            return m_upload.endReason;
         // A server that refused says best itself what it refused; libcurl
         // would only restate it, and calls a file the server refused after
         // taking it in "a partial file", though the server kept none of it.
         if (!m_exchange.refusal.isEmpty())
             return serverSaid();
-        QString reason = QString::fromUtf8(curl_easy_strerror(code));
+        if (stoppedPartWay(code))
+            return cutPartWay();
         const QString detail = QString::fromUtf8(m_exchange.error).trimmed();
+        // libcurl tells a connection it could no longer read or write with
+        // whatever errno was left ("response reading failed (errno: 115)"),
+        // which says nothing of what happened.
+        static const QRegularExpression errnoOnly(QStringLiteral("\\(errno: \\d+\\)$"));
+        if ((code == CURLE_RECV_ERROR || code == CURLE_SEND_ERROR) && errnoOnly.match(detail).hasMatch())
+            return QStringLiteral("The connection to the server was lost.");
+        QString reason = QString::fromUtf8(curl_easy_strerror(code));
         if (!detail.isEmpty() && detail != reason)
             reason += QStringLiteral(" (") + detail + u')';
         return reason;
     }
 
-    // Whether a failure is the login's or the connection's rather than the
-    // request's own, so that no later request could be made either. Once the
-    // server was asked to store a file, what failed is taken as that file's
-    // transfer (a data connection it refused, a disk it filled), and a
+    // Whether the file being stored failed because its data connection was
+    // cut part-way, the server having begun to take it and said nothing
+    // against it that could be read.
+    bool stoppedPartWay(CURLcode code) const
+    {
+        curl_off_t sent = 0;
+        return code == CURLE_SEND_ERROR && m_exchange.storeBegun && m_exchange.refusal.isEmpty()
+            && curl_easy_getinfo(m_curl, CURLINFO_SIZE_UPLOAD_T, &sent) == CURLE_OK && sent > 0 && cutShort();
+    }
+
+    // What a failed request leaves of the upload. A refused login ends it, and
+    // so does a failure that is the login's or the connection's rather than
+    // the request's own, so that no later request could be made either. Once
+    // the server was asked to store a file, what failed is taken as that
+    // file's transfer (a data connection it refused, a disk it filled), and a
     // command it was sent past the login that got no reply as the line
     // dropped: the next request finds out whether the server can still be
-    // reached. When that request, on a new connection, is left unanswered
-    // too, the server takes logins but serves nothing (its storage hangs, its
-    // sessions are cut), and no later request would fare better.
+    // reached. The replies it lost end the upload once they are two with no
+    // file arriving between them.
     FtpStop stopFor(CURLcode code) const
     {
-        if (code == CURLE_LOGIN_DENIED)
-            return FtpStop::Login;
-        if (m_exchange.lostAgain)
-            return FtpStop::Connection;
+        if (m_upload.ended != FtpStop::No)
+            return m_upload.ended;
+        return unreachable(code) ? FtpStop::Connection : FtpStop::No;
+    }
+
+    // Whether a request failed before it got past the login, or before it
+    // sent anything there that could be left unanswered.
+    bool unreachable(CURLcode code) const
+    {
         if (m_exchange.storeSent || (m_exchange.reached && !m_exchange.awaiting.isEmpty()))
-            return FtpStop::No;
+            return false;
         switch (code) {
         case CURLE_COULDNT_RESOLVE_PROXY:
         case CURLE_COULDNT_RESOLVE_HOST:
@@ -421,9 +442,9 @@ private:
         case CURLE_RECV_ERROR:
         case CURLE_FAILED_INIT:
         case CURLE_OUT_OF_MEMORY:
-            return FtpStop::Connection;
+            return true;
         default:
-            return FtpStop::No;
+            return false;
         }
     }
 
@@ -633,26 +654,32 @@ private:
 
     CURLcode perform()
     {
-        if (loginRefusedBefore())
-            return CURLE_LOGIN_DENIED;
+        if (m_upload.ended != FtpStop::No)
+            return m_upload.endedBy;
         CURLcode result = againWithoutTls12Cap(performOnce());
         result = silenceAsTimeout(result);
-        noteLoginRefusal(result);
-        m_exchange.unanswered = m_exchange.awaiting.value(0);
-        const bool unknown = answerUnknown(result);
-        noteLostReply(unknown && result != CURLE_LOGIN_DENIED);
-        if (unknown)
+        if (answerUnknown(result))
             dropConnection();
+        // Noted only now, as dropping the connection may have read the reply to a file.
+        m_exchange.unanswered = m_exchange.awaiting.value(0);
+        const bool lost = lostReply(result);
+        if (lost)
+            ++m_upload.lostReplies;
+        if (result == CURLE_LOGIN_DENIED)
+            endUpload(FtpStop::Login, result);
+        else if (lost && m_upload.lostReplies >= 2 && !unreachable(result))
+            endUpload(FtpStop::Unanswered, result);
         return result;
     }
 
-    // Once the server refused the login, nothing more is sent to it: hosts ban addresses for less.
-    bool loginRefusedBefore() const { return !m_upload.loginRefusal.isEmpty(); }
-
-    void noteLoginRefusal(CURLcode result)
+    // Nothing more is sent to a server that refused the login (hosts ban
+    // addresses for less) or that lost its second reply: every later request
+    // fails at once, as the one that ended the upload did.
+    void endUpload(FtpStop stop, CURLcode result)
     {
-        if (result == CURLE_LOGIN_DENIED)
-            m_upload.loginRefusal = failure(result);
+        m_upload.endReason = failure(result);
+        m_upload.endedBy = result;
+        m_upload.ended = stop;
     }
 
     // A server that speaks nothing older than TLS 1.3 refuses the capped
@@ -691,11 +718,13 @@ private:
         return result != CURLE_OK && !(m_exchange.awaiting.isEmpty() && refusedInPlace(result));
     }
 
-    // A request whose reply was lost, made after another that lost its own, ends the upload.
-    void noteLostReply(bool lost)
+    // Whether a request lost its reply, as Upload::lostReplies counts them.
+    bool lostReply(CURLcode result) const
     {
-        m_exchange.lostAgain = lost && m_upload.lostBefore;
-        m_upload.lostBefore = lost;
+        if (!answerUnknown(result) || result == CURLE_LOGIN_DENIED || result == CURLE_ABORTED_BY_CALLBACK)
+            return false;
+        const bool storeAnswered = m_exchange.awaiting.isEmpty() && !m_exchange.storeAnswer.isEmpty();
+        return !(m_exchange.storeBegun && (storeAnswered || m_exchange.replyUnreadable));
     }
 
     bool refusedInPlace(CURLcode code) const
@@ -782,15 +811,26 @@ private:
         bool replyUnreadable = false; // a reply came encrypted on a connection being closed
         bool loginLost = false; // the server closed or cut the login's connection as a file's was cut
         bool loginLooked = false; // what the login's connection held was looked at, once a file's was cut
-        bool lostAgain = false; // the server's answer stayed unknown, as it did to the request before
     };
 
     // What the whole upload keeps, from its first request to its last.
     struct Upload {
-        QString loginRefusal; // why the server refused the login, once it has
         bool tls12Spoken = true; // until the server refuses a handshake capped at TLS 1.2
         bool encrypted = false; // the server's replies come encrypted
-        bool lostBefore = false; // the last request ended with the server's answer unknown
+        // The requests that lost their replies since a file last arrived, or
+        // since the upload began: each that failed with the server's answer
+        // unknown, as when the server was silent for the stall limit, the line
+        // dropped, or a connection (the login's or a file's) failed. None of
+        // these lost one: a request answered, one refused with no command
+        // left waiting, a refused login, a file this end could not read, and
+        // a file stopped part-way whose reply came, read in the clear or seen
+        // encrypted. Only a file that arrives sets the count back to none.
+        int lostReplies = 0;
+        // Once the upload can go no further, how and why (for the user), and
+        // the failure of the request that ended it.
+        FtpStop ended = FtpStop::No;
+        QString endReason;
+        CURLcode endedBy = CURLE_OK;
     };
 
     // What lasts while the connections do.

@@ -1056,6 +1056,43 @@ struct PictureFolder {
     }
 };
 
+// A folder of ten files, f01.html to f10.html, and an old copy of each on
+// the server, every copy with bytes and a length of its own.
+struct TenFilesOverOldCopies {
+    QTemporaryDir dir;
+    QString folder = dir.filePath(QStringLiteral("Travel_files"));
+    std::map<QString, QByteArray> oldCopies;
+    std::map<QString, QByteArray> newCopies;
+
+    explicit TenFilesOverOldCopies(const QString &serverHome)
+    {
+        for (int i = 1; i <= 10; ++i) {
+            const QString name = QStringLiteral("f%1.html").arg(i, 2, 10, QChar(u'0'));
+            oldCopies[name] = patterned(1000 + i, 2 * i);
+            newCopies[name] = patterned(2000 + i, 2 * i + 1);
+            writeFile(serverHome + QStringLiteral("/Travel_files/") + name, oldCopies[name]);
+            writeFile(folder + u'/' + name, newCopies[name]);
+        }
+    }
+
+    // Every file on the server is whole: its old copy where it was to be
+    // kept, its new one where it came before the given name, and either
+    // after it.
+    void expectOnServer(const QString &serverHome, const QString &newBefore, const QStringList &keptOld = {}) const
+    {
+        for (const auto &[name, bytes] : newCopies) {
+            const QByteArray held = readFile(serverHome + QStringLiteral("/Travel_files/") + name);
+            const QByteArray &old = oldCopies.at(name);
+            if (keptOld.contains(name))
+                EXPECT_EQ(held, old) << name.toStdString();
+            else if (name < newBefore)
+                EXPECT_EQ(held, bytes) << name.toStdString();
+            else
+                EXPECT_TRUE(held == bytes || held == old) << name.toStdString();
+        }
+    }
+};
+
 // Uploads a folder through a login of its own, and how long it took, the
 // closing of its connections included.
 Answer sendFolderTimed(const QString &folder, qint64 *waited)
@@ -1091,6 +1128,7 @@ TEST(UploadFaults, aRenameThatGotNoReplyIsAskedAbout_andNothingIsSentOverTheLive
         bool oldOfTheSameLength;
         bool sent;
         const char *told = ""; // what is told of the picture when it was not sent
+        bool stops = false; // the upload stops at the picture, its new copy left under the temporary name
     } cases[] = {
         {"the line drops after RNFR, once",
          {fault("RNFR", "^Big\\.jpg\\.nuvari", Fault::DropsBefore, 1)},
@@ -1099,13 +1137,28 @@ TEST(UploadFaults, aRenameThatGotNoReplyIsAskedAbout_andNothingIsSentOverTheLive
          true},
         {"the line drops after RNTO, once", {fault("RNTO", "^Big\\.jpg$", Fault::DropsBefore, 1)}, {}, false, true},
         {"RNTO is done and its reply lost", {fault("RNTO", "^Big\\.jpg$", Fault::DropsAfter, 1)}, {}, false, true},
+        // The second lost reply, with no file arriving since the first, ends the upload.
         {"the line drops after every RNFR",
          {fault("RNFR", "^Big\\.jpg\\.nuvari", Fault::DropsBefore, 0)},
          {},
          false,
          false,
-         "The server twice did not answer whether it gave the new copy the file's name, and afterwards still held the "
-         "whole new copy under its temporary name. The old copy on the server stays as it was."},
+         "The whole new copy is on the server, but was not given the file's name. Its whole new copy may stay on the "
+         "server as \u201cBig.jpg.nuvari-upload.part\u201d. The server then lost its reply to a further request as "
+         "well: Failure when receiving data from the peer (Recv failure: Connection reset by peer). With two replies "
+         "lost and no file arriving between them, the server is taken to deliver no more "
+         "files. The upload stopped there: nothing after it was sent.",
+         true},
+        // The server's word that the new copy is gone is no evidence that it took the file's name.
+        {"RNTO takes the new copy away unrenamed and its reply is lost, over an old copy of another length",
+         {fault("RNTO", "^Big\\.jpg$", Fault::FileGoneThenDrops, 1)},
+         {},
+         false,
+         false,
+         "The server did not answer whether it gave the new copy the file's name. Asked afterwards for the size of "
+         "\u201cBig.jpg.nuvari-upload.part\u201d, it answered \u201c550 Big.jpg.nuvari-upload.part: No such file or "
+         "directory\u201d, and for that of \u201cBig.jpg\u201d, it answered \u201c213 150000\u201d: the file under "
+         "that name is not the new copy, so the old copy stays as it was."},
         {"RNTO lost, and the temporary name given no size, over an old copy as long as the new",
          {fault("RNTO", "^Big\\.jpg$", Fault::DropsBefore, 1)},
          QStringLiteral("\\.part$"),
@@ -1135,8 +1188,8 @@ TEST(UploadFaults, aRenameThatGotNoReplyIsAskedAbout_andNothingIsSentOverTheLive
         EXPECT_EQ(sent.text == kTrue, c.sent) << sent.reason.toStdString();
         EXPECT_EQ(readFile(live), c.sent ? newBytes : oldBytes) << "the live picture";
         EXPECT_EQ(server.sent("STOR Big.jpg\n"), 0) << server.log().toStdString();
-        EXPECT_EQ(readFile(server.home() + QStringLiteral("/Travel.blog_files/after.html")), "<html>after</html>");
-        EXPECT_FALSE(holdsUploadLeftovers(tree(server.home())));
+        EXPECT_EQ(QFile::exists(server.home() + QStringLiteral("/Travel.blog_files/after.html")), !c.stops);
+        EXPECT_EQ(holdsUploadLeftovers(tree(server.home())), c.stops);
         if (!c.sent) {
             EXPECT_EQ(sent.reason.toStdString(),
                       (QStringLiteral("Not everything in \u201cTravel.blog_files\u201d could be uploaded:\n\n"
@@ -1348,6 +1401,7 @@ TEST(UploadFaults, aLineLostForGoodEndsTheUploadAtOnce)
     ASSERT_EQ(told.size(), 2) << sent.reason.toStdString();
     EXPECT_TRUE(told[1].startsWith(QStringLiteral("\u201cTravel_files/f3.html\u201d: "))) << told[1].toStdString();
     EXPECT_TRUE(told[1].contains(QStringLiteral("\u201cf3.html.nuvari-upload.part\u201d"))) << told[1].toStdString();
+    EXPECT_TRUE(told[1].contains(QStringLiteral(" The server could not be reached again: "))) << told[1].toStdString();
     EXPECT_TRUE(told[1].endsWith(QStringLiteral("The upload stopped there: nothing after it was sent.")))
         << told[1].toStdString();
     EXPECT_EQ(runOnSentence(sent.reason), QString());
@@ -1427,17 +1481,8 @@ TEST(UploadFaults, aServerThatTakesLoginsButServesNothingEndsTheUploadSoon)
         TestScriptedFtpServer server(options);
         ASSERT_EQ(server.whyNotRunning(), QString());
         Route route(server.route(), kStall);
-        QTemporaryDir dir;
-        const QString folder = dir.filePath(QStringLiteral("Travel_files"));
-        std::map<QString, QByteArray> oldCopies;
-        std::map<QString, QByteArray> newCopies;
-        for (int i = 1; i <= 10; ++i) {
-            const QString name = QStringLiteral("f%1.html").arg(i, 2, 10, QChar(u'0'));
-            oldCopies[name] = patterned(1000 + i, 2 * i);
-            newCopies[name] = patterned(2000 + i, 2 * i + 1);
-            writeFile(server.home() + QStringLiteral("/Travel_files/") + name, oldCopies[name]);
-            writeFile(folder + u'/' + name, newCopies[name]);
-        }
+        const TenFilesOverOldCopies site(server.home());
+        const QString &folder = site.folder;
 
         qint64 waited = 0;
         const Answer sent = sendFolderTimed(folder, &waited);
@@ -1446,13 +1491,7 @@ TEST(UploadFaults, aServerThatTakesLoginsButServesNothingEndsTheUploadSoon)
         EXPECT_EQ(server.sent("PASS"), 2) << server.log().toStdString();
         // Two stall limits at most, and a stall limit to spare for a slow machine.
         EXPECT_LT(waited, 3 * kStall * 1000) << sent.reason.toStdString();
-        for (const auto &[name, bytes] : newCopies) {
-            const QByteArray held = readFile(server.home() + QStringLiteral("/Travel_files/") + name);
-            EXPECT_TRUE(held == bytes || held == oldCopies[name]) << name.toStdString();
-            if (name < QStringLiteral("f03")) {
-                EXPECT_EQ(held, bytes) << name.toStdString();
-            }
-        }
+        site.expectOnServer(server.home(), QStringLiteral("f03"));
         const QStringList told = sent.reason.split(QStringLiteral("\n\n"));
         if (told.size() != 2) {
             ADD_FAILURE() << sent.reason.toStdString();
@@ -1462,46 +1501,215 @@ TEST(UploadFaults, aServerThatTakesLoginsButServesNothingEndsTheUploadSoon)
         EXPECT_TRUE(
             told[1].contains(QStringLiteral("may stay on the server as \u201cf03.html.nuvari-upload.part\u201d.")))
             << told[1].toStdString();
+        EXPECT_TRUE(told[1].contains(QStringLiteral(" The server then lost its reply to a further request as well: ")))
+            << told[1].toStdString();
         EXPECT_TRUE(told[1].endsWith(QStringLiteral("The upload stopped there: nothing after it was sent.")))
             << told[1].toStdString();
         EXPECT_EQ(runOnSentence(sent.reason), QString());
     }
 }
 
+// A server that, in every session, never answers one kind of command (its
+// writes or renames hang, a middlebox swallows its passive mode) ends the
+// upload of a ten-file folder once two requests lost their replies with no
+// file arriving between them: within about two stall limits of the first,
+// with at most two more logins, every file on the server its old copy or its
+// new one, whole, and the file it stopped on named with its temporary copy.
+// Replies lost now and then, with files arriving between them, end nothing.
+TEST(UploadFaults, aServerThatNeverAnswersOneCommandEndsTheUploadWithinTwoStallLimits)
+{
+    constexpr long kStall = 3;
+    const struct {
+        const char *name;
+        QList<Fault> faults;
+        bool tls = false;
+        const char *stoppedOn = ""; // the file the upload stopped on; "" where it went on to the end
+        QStringList keptOld {}; // the files that kept their old copies
+        const char *copyLeft = ""; // what is told of the temporary copy of the file it stopped on
+    } cases[] = {
+        {"STOR never answered",
+         {fault("STOR", ".*", Fault::Silent, 0)},
+         false,
+         "f02.html",
+         {QStringLiteral("f01.html"), QStringLiteral("f02.html")},
+         "Its new copy, whole or in part, may stay on the server as \u201cf02.html.nuvari-upload.part\u201d."},
+        {"EPSV never answered",
+         {fault("EPSV", ".*", Fault::Silent, 0)},
+         false,
+         "f02.html",
+         {QStringLiteral("f01.html"), QStringLiteral("f02.html")}},
+        {"RNFR never answered",
+         {fault("RNFR", ".*", Fault::Silent, 0)},
+         false,
+         "f01.html",
+         {QStringLiteral("f01.html")},
+         "Its whole new copy may stay on the server as \u201cf01.html.nuvari-upload.part\u201d."},
+        {"RNTO never answered",
+         {fault("RNTO", ".*", Fault::Silent, 0)},
+         false,
+         "f01.html",
+         {QStringLiteral("f01.html")},
+         "Its whole new copy may stay on the server as \u201cf01.html.nuvari-upload.part\u201d."},
+        {"RNFR never answered, over TLS",
+         {fault("RNFR", ".*", Fault::Silent, 0)},
+         true,
+         "f01.html",
+         {QStringLiteral("f01.html")},
+         "Its whole new copy may stay on the server as \u201cf01.html.nuvari-upload.part\u201d."},
+        {"RNTO unanswered twice, files arriving between",
+         {fault("RNTO", "^f01", Fault::Silent, 1), fault("RNTO", "^f04", Fault::Silent, 1)}},
+        {"STOR unanswered twice, files arriving between",
+         {fault("STOR", "^f0[15]", Fault::Silent, 2)},
+         false,
+         "",
+         {QStringLiteral("f01.html"), QStringLiteral("f05.html")}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TestScriptedFtpServer::Options options = plainServer(c.faults);
+        options.tls = c.tls;
+        TestScriptedFtpServer server(options);
+        ASSERT_EQ(server.whyNotRunning(), QString());
+        FtpsRoute route(server, kStall);
+        const TenFilesOverOldCopies site(server.home());
+        const QString &folder = site.folder;
+
+        qint64 waited = 0;
+        const Answer sent = sendFolderTimed(folder, &waited);
+
+        const bool stops = *c.stoppedOn != '\0';
+        EXPECT_EQ(sent.text, c.keptOld.isEmpty() ? kTrue : QStringLiteral("failed")) << sent.reason.toStdString();
+        EXPECT_LE(server.sent("PASS"), 3) << server.log().toStdString();
+        // Two stall limits, and one to spare for a slow machine.
+        EXPECT_LT(waited, 3 * kStall * 1000) << sent.reason.toStdString();
+        site.expectOnServer(server.home(), stops ? QString::fromLatin1(c.stoppedOn) : QStringLiteral("~"), c.keptOld);
+        EXPECT_EQ(runOnSentence(sent.reason), QString());
+        if (!stops)
+            continue;
+        const QString told = sent.reason.split(QStringLiteral("\n\n")).constLast();
+        EXPECT_TRUE(
+            told.startsWith(QStringLiteral("\u201cTravel_files/%1\u201d: ").arg(QString::fromLatin1(c.stoppedOn))))
+            << told.toStdString();
+        EXPECT_TRUE(told.contains(QString::fromUtf8(c.copyLeft))) << told.toStdString();
+        EXPECT_TRUE(told.endsWith(QStringLiteral("With two replies lost and no file arriving between them, the server "
+                                                 "is taken to deliver no more files. The upload stopped there: "
+                                                 "nothing after it was sent.")))
+            << told.toStdString();
+    }
+}
+
+// Another upload of the same site (the blog open in two windows, or on two
+// machines) shares each file's temporary name and may rename the new copy
+// away first. A refused rename then leads to nothing under the file's own
+// name: the server is asked for the temporary copy first, and where it no
+// longer holds it whole, the file fails, the live copy is left as it is, and
+// the upload goes on. A temporary copy gone by the time it is deleted is no
+// copy to name.
+TEST(UploadFaults, aTemporaryCopyGoneBeforeItsRenameLeavesTheLiveCopyAlone)
+{
+    const QByteArray newBytes = patterned(200'000, 1);
+    const QByteArray oldBytes = patterned(150'000, 2);
+    const QString gone = QStringLiteral(
+        "\u201cTravel.blog_files/Big.jpg\u201d: The server did not give the new copy the file's name, and no longer "
+        "holds it whole as \u201cBig.jpg.nuvari-upload.part\u201d: asked for its size, it answered \u201c550 "
+        "Big.jpg.nuvari-upload.part: No such file or directory\u201d. So nothing was sent under the file's own name. "
+        "What the server holds under that name (150000 bytes) was left as it was. Renaming: The server said: ");
+    const struct {
+        const char *name;
+        Fault fault;
+        bool renamesNothing;
+        QString refusesRenamingOnto;
+        QString told; // "" where the picture arrived
+    } cases[] = {
+        {"taken away before RNFR",
+         fault("RNFR", "^Big\\.jpg\\.nuvari", Fault::FileGone, 1),
+         false,
+         {},
+         gone + QStringLiteral("\u201c550 Big.jpg.nuvari-upload.part: No such file or directory\u201d.")},
+        {"taken away before an RNTO refused onto a name in use", fault("RNTO", "^Big\\.jpg$", Fault::FileGone, 1),
+         false, QStringLiteral("^Big\\.jpg$"), gone + QStringLiteral("\u201c550 Big.jpg: Rename not permitted\u201d.")},
+        {"gone before its deletion, on a server that renames nothing",
+         fault("DELE", "^Big\\.jpg\\.nuvari", Fault::FileGone, 1),
+         true,
+         {},
+         {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TestScriptedFtpServer::Options options = plainServer({c.fault});
+        options.renamesNothing = c.renamesNothing;
+        options.refusesRenamingOnto = c.refusesRenamingOnto;
+        TestScriptedFtpServer server(options);
+        ASSERT_EQ(server.whyNotRunning(), QString());
+        Route route(server.route());
+        const QString live = server.home() + QStringLiteral("/Travel.blog_files/Big.jpg");
+        writeFile(live, oldBytes);
+        const PictureFolder site(newBytes);
+
+        UploadSession session({QStringLiteral("tester"), QStringLiteral("secret")});
+        const Answer sent = sendFolder(site.folder);
+
+        EXPECT_EQ(readFile(server.home() + QStringLiteral("/Travel.blog_files/after.html")), "<html>after</html>");
+        EXPECT_FALSE(holdsUploadLeftovers(tree(server.home())));
+        if (c.told.isEmpty()) {
+            EXPECT_EQ(sent.text, kTrue);
+            EXPECT_EQ(sent.reason, QString());
+            EXPECT_EQ(readFile(live), newBytes);
+            continue;
+        }
+        EXPECT_EQ(readFile(live), oldBytes);
+        EXPECT_EQ(server.sent("STOR Big.jpg\n") + server.sent("DELE Big.jpg\n"), 0) << server.log().toStdString();
+        EXPECT_EQ(sent.reason.toStdString(),
+                  (QStringLiteral("Not everything in \u201cTravel.blog_files\u201d could be uploaded:\n\n") + c.told)
+                      .toStdString());
+    }
+}
+
 // A host that refuses every rename onto a picture's name takes the picture
 // by a plain send under that name, after the old copy went; when the line
 // drops part-way through that send, the name holds a cut piece, and the
-// message says so, and where the whole new copy is.
+// message says so, and where the whole new copy is. Where an earlier reply
+// was lost for the same picture, the cut send is the second lost reply with
+// no file arriving between them, and the upload stops there.
 TEST(UploadFaults, aPlainSendCutPartWayIsToldAsLeavingTheNameCut)
 {
-    TestScriptedFtpServer::Options options
-        = plainServer({fault("STOR", "^Big\\.jpg$", Fault::DropsDuring, 1, 1 << 20)});
-    options.refusesRenamingOnto = QStringLiteral("^Big\\.jpg$");
-    TestScriptedFtpServer server(options);
-    ASSERT_EQ(server.whyNotRunning(), QString());
-    Route route(server.route());
-    const QByteArray newBytes = patterned(4 << 20, 1);
-    writeFile(server.home() + QStringLiteral("/Travel.blog_files/Big.jpg"), patterned(150'000, 2));
-    const PictureFolder site(newBytes);
-    const QString &folder = site.folder;
+    const QString told = QStringLiteral(
+        "Not everything in \u201cTravel.blog_files\u201d could be uploaded:\n\n"
+        "\u201cTravel.blog_files/Big.jpg\u201d: The server neither gave the new copy the file's name nor took it "
+        "under that name; the file under that name may now be cut short, and the whole new copy is on the server as "
+        "\u201cBig.jpg.nuvari-upload.part\u201d. Renaming: The server said: \u201c550 Big.jpg: Rename not "
+        "permitted\u201d. Under the file's name: The connection to the server was lost while it was being sent.");
+    for (const bool lostBefore : {false, true}) {
+        SCOPED_TRACE(lostBefore ? "after a lost reply to its rename" : "alone");
+        QList<Fault> faults {fault("STOR", "^Big\\.jpg$", Fault::DropsDuring, 1, 1 << 20)};
+        if (lostBefore)
+            faults << fault("RNFR", "^Big\\.jpg\\.nuvari", Fault::DropsBefore, 1);
+        TestScriptedFtpServer::Options options = plainServer(faults);
+        options.refusesRenamingOnto = QStringLiteral("^Big\\.jpg$");
+        TestScriptedFtpServer server(options);
+        ASSERT_EQ(server.whyNotRunning(), QString());
+        Route route(server.route());
+        const QByteArray newBytes = patterned(4 << 20, 1);
+        writeFile(server.home() + QStringLiteral("/Travel.blog_files/Big.jpg"), patterned(150'000, 2));
+        const PictureFolder site(newBytes);
+        const QString &folder = site.folder;
 
-    UploadSession session({QStringLiteral("tester"), QStringLiteral("secret")});
-    const Answer sent = sendFolder(folder);
+        UploadSession session({QStringLiteral("tester"), QStringLiteral("secret")});
+        const Answer sent = sendFolder(folder);
 
-    EXPECT_EQ(sent.text, QStringLiteral("failed"));
-    const QByteArray live = readFile(server.home() + QStringLiteral("/Travel.blog_files/Big.jpg"));
-    EXPECT_EQ(live, newBytes.first(1 << 20)) << "the picture under its own name is cut";
-    EXPECT_EQ(readFile(server.home() + QStringLiteral("/Travel.blog_files/Big.jpg.nuvari-upload.part")), newBytes);
-    EXPECT_EQ(readFile(server.home() + QStringLiteral("/Travel.blog_files/after.html")), "<html>after</html>");
-    EXPECT_EQ(sent.reason.toStdString(),
-              QStringLiteral("Not everything in \u201cTravel.blog_files\u201d could be uploaded:\n\n"
-                             "\u201cTravel.blog_files/Big.jpg\u201d: The server neither gave the new copy the "
-                             "file's name nor took it under that name; the file under that name may now be cut "
-                             "short, and the whole new copy is on the server as "
-                             "\u201cBig.jpg.nuvari-upload.part\u201d. Renaming: The server said: \u201c550 Big.jpg: "
-                             "Rename not permitted\u201d. Under the file's name: The connection to the server was "
-                             "lost while it was being sent.")
-                  .toStdString());
+        EXPECT_EQ(sent.text, QStringLiteral("failed"));
+        const QByteArray live = readFile(server.home() + QStringLiteral("/Travel.blog_files/Big.jpg"));
+        EXPECT_EQ(live, newBytes.first(1 << 20)) << "the picture under its own name is cut";
+        EXPECT_EQ(readFile(server.home() + QStringLiteral("/Travel.blog_files/Big.jpg.nuvari-upload.part")), newBytes);
+        EXPECT_EQ(QFile::exists(server.home() + QStringLiteral("/Travel.blog_files/after.html")), !lostBefore);
+        EXPECT_EQ(sent.reason.toStdString(),
+                  (told
+                   + (lostBefore ? QStringLiteral(" With two replies lost and no file arriving between them, the "
+                                                  "server is taken to deliver no more files. The upload stopped "
+                                                  "there: nothing after it was sent.")
+                                 : QString()))
+                      .toStdString());
+    }
 }
 
 // On a server that renames nothing, a file goes by a plain send after its

@@ -38,6 +38,11 @@ struct TestScriptedFtpServerOptions {
             Hangs,
             ClosesAfter, // does and answers the command, then closes the line
             DropsDuring, // a store takes `bytes` bytes of the file, then both connections drop, with no reply
+            // The file the command names (for RNTO, the one being renamed) is
+            // deleted first, as another client's rename would take it away,
+            // then the command is done.
+            FileGone,
+            FileGoneThenDrops, // the file is deleted so, then the line drops without doing the command
         };
         QString command; // "RNFR"
         QString name = QStringLiteral(".*"); // a Python regular expression the command's file name must match
@@ -230,7 +235,12 @@ class Session:
                 log("!! hung")
                 hung.wait()
                 return
-            if action == "dropsBefore":
+            if action in ("fileGone", "fileGoneThenDrops"):
+                taken = self.rnfr if verb == "RNTO" else self.path(arg)
+                if taken and os.path.isfile(taken):
+                    os.remove(taken)
+                    log("!! removed " + os.path.basename(taken))
+            if action in ("dropsBefore", "fileGoneThenDrops"):
                 self.drop()
             self.after = action == "dropsAfter"
             self.closes = action == "closesAfter"
@@ -389,6 +399,9 @@ class Session:
         if matches(cfg["refusesRenamingOnto"], arg):
             self.answer("550 %s: Rename not permitted" % arg)
             return
+        if not os.path.exists(source):
+            self.answer("550 %s: No such file or directory" % os.path.basename(source))
+            return
         os.replace(source, self.path(arg))
         self.answer("250 Rename successful")
 
@@ -460,8 +473,8 @@ while True:
         config[QStringLiteral("tls13Only")] = m_options.tls13Only;
         config[QStringLiteral("renamesNothing")] = m_options.renamesNothing;
         config[QStringLiteral("refusesRenamingOnto")] = m_options.refusesRenamingOnto;
-        static const char *const actions[]
-            = {"dropsBefore", "dropsAfter", "silent", "hangs", "closesAfter", "dropsDuring"};
+        static const char *const actions[] = {"dropsBefore", "dropsAfter",  "silent",   "hangs",
+                                              "closesAfter", "dropsDuring", "fileGone", "fileGoneThenDrops"};
         config[QStringLiteral("loginsServed")] = m_options.loginsServed;
         config[QStringLiteral("unservedLogin")] = QString::fromLatin1(actions[m_options.unservedLogin]);
         QJsonArray faults;
