@@ -329,8 +329,15 @@ private:
 
     using Clock = std::chrono::steady_clock;
 
-    // The server said or took something.
-    void heardFromServer() { m_exchange.lastHeard = Clock::now(); }
+    // The server said or took something. Once the request gave up on the
+    // server, nothing read afterwards makes it alive again: libcurl, closing a
+    // TLS 1.3 connection, reads the session tickets the server sent when the
+    // connection opened, however long before.
+    void heardFromServer()
+    {
+        if (!m_exchange.gaveUp)
+            m_exchange.lastHeard = Clock::now();
+    }
     bool silentTooLong() const
     {
         return Clock::now() - m_exchange.lastHeard > std::chrono::seconds(m_settings.stallSeconds);

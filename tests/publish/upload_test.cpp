@@ -1408,11 +1408,13 @@ TEST(UploadFaults, aLineLostForGoodEndsTheUploadAtOnce)
 }
 
 // A server that stops answering a command is given up once it has been
-// silent for the stall limit, not waited for again as the connection goes,
+// silent for the stall limit, not waited for again as the connections go,
 // even where it keeps its end of every connection open as a hung process
 // does, over TLS 1.3 (whose connections this end otherwise reads until the
-// server closes them); a rename it left unanswered is asked about, and made,
-// on a new connection.
+// server closes them, and where closing them reads what the server sent long
+// before): hung at the store command, once it took the file's data
+// connection, or part-way through the file. A rename it left unanswered is
+// asked about, and made, on a new connection.
 TEST(UploadFaults, aServerThatFallsSilentCostsOneStallLimit)
 {
     constexpr long kStall = 4;
@@ -1420,15 +1422,20 @@ TEST(UploadFaults, aServerThatFallsSilentCostsOneStallLimit)
         const char *command;
         Fault::Action action;
         bool tls13;
+        qint64 bytes = 0; // for HangsDuring
+        qsizetype size = 1; // of the file the server falls silent at
     } cases[] = {
         {"RNFR", Fault::Silent, false},
         {"RNTO", Fault::Silent, false},
         {"SIZE", Fault::Silent, false},
         {"STOR", Fault::Hangs, true},
+        {"STOR", Fault::HangsOpening, true},
+        // Larger than what the connection holds on its way, so that the transfer never ends of itself.
+        {"STOR", Fault::HangsDuring, true, 1 << 20, 24 << 20},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.command);
-        TestScriptedFtpServer::Options options = plainServer({fault(c.command, "^a\\.html", c.action, 1)});
+        SCOPED_TRACE(testing::Message() << c.command << ", action " << c.action);
+        TestScriptedFtpServer::Options options = plainServer({fault(c.command, "^a\\.html", c.action, 1, c.bytes)});
         options.tls = c.tls13;
         options.tls13Only = c.tls13;
         TestScriptedFtpServer server(options);
@@ -1436,7 +1443,7 @@ TEST(UploadFaults, aServerThatFallsSilentCostsOneStallLimit)
         FtpsRoute route(server, kStall);
         QTemporaryDir dir;
         const QString folder = dir.filePath(QStringLiteral("Travel_files"));
-        writeFile(folder + QStringLiteral("/a.html"), "a");
+        writeFile(folder + QStringLiteral("/a.html"), c.size > 1 ? patterned(c.size, 1) : QByteArray("a"));
         writeFile(folder + QStringLiteral("/b.html"), "b");
 
         qint64 waited = 0;

@@ -43,6 +43,12 @@ struct TestScriptedFtpServerOptions {
             // then the command is done.
             FileGone,
             FileGoneThenDrops, // the file is deleted so, then the line drops without doing the command
+            // A store takes `bytes` bytes of the file and then hangs, reading
+            // nothing more and keeping every connection open.
+            HangsDuring,
+            // A store takes its data connection, secured where the login is,
+            // and then hangs before any reply, keeping every connection open.
+            HangsOpening,
         };
         QString command; // "RNFR"
         QString name = QStringLiteral(".*"); // a Python regular expression the command's file name must match
@@ -135,6 +141,8 @@ class Session:
         self.bytes = 0
         self.closes = False
         self.cut = 0
+        self.hangs_at = 0
+        self.hangs_opening = False
 
     def reply(self, line):
         log("-> " + line)
@@ -245,6 +253,8 @@ class Session:
             self.after = action == "dropsAfter"
             self.closes = action == "closesAfter"
             self.cut = self.bytes if action == "dropsDuring" else 0
+            self.hangs_at = int(self.bytes) if action == "hangsDuring" else 0
+            self.hangs_opening = action == "hangsOpening"
             if handler(arg) == "quit":
                 return
             if self.closes:
@@ -335,13 +345,21 @@ class Session:
             return
         if self.refuses(arg):
             return
+        if self.hangs_opening:
+            conn = self.data()
+            log("!! hung")
+            hung.wait()
         self.reply("150 Opening BINARY mode data connection for %s" % arg)
         limit = int(self.cut or cfg["storeLimit"])
         with open(self.path(arg), "wb") as f:
             conn = self.data()
             taken = 0
             while True:
-                chunk = conn.recv(65536 if not limit else min(65536, limit - taken + 1))
+                if self.hangs_at and taken >= self.hangs_at:
+                    log("!! hung")
+                    hung.wait()
+                wanted = 65536 if not limit else min(65536, limit - taken + 1)
+                chunk = conn.recv(min(wanted, self.hangs_at - taken) if self.hangs_at else wanted)
                 if not chunk:
                     break
                 if limit and taken + len(chunk) > limit:
@@ -473,8 +491,9 @@ while True:
         config[QStringLiteral("tls13Only")] = m_options.tls13Only;
         config[QStringLiteral("renamesNothing")] = m_options.renamesNothing;
         config[QStringLiteral("refusesRenamingOnto")] = m_options.refusesRenamingOnto;
-        static const char *const actions[] = {"dropsBefore", "dropsAfter",  "silent",   "hangs",
-                                              "closesAfter", "dropsDuring", "fileGone", "fileGoneThenDrops"};
+        static const char *const actions[]
+            = {"dropsBefore", "dropsAfter",        "silent",      "hangs",       "closesAfter", "dropsDuring",
+               "fileGone",    "fileGoneThenDrops", "hangsDuring", "hangsOpening"};
         config[QStringLiteral("loginsServed")] = m_options.loginsServed;
         config[QStringLiteral("unservedLogin")] = QString::fromLatin1(actions[m_options.unservedLogin]);
         QJsonArray faults;
