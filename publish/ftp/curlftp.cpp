@@ -619,11 +619,9 @@ private:
                 if (got == 0 || (got < 0 && errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK))
                     return;
             }
-            // Time runs out only while the server takes none of what is still
-            // on its way to it; the end of the connection, which its system
-            // takes for it, is no sign of the server's own.
+            // Time runs out only while the server takes none of what is still on its way to it.
             int nowUnsent = 0;
-            if (::ioctl(socket, SIOCOUTQ, &nowUnsent) == 0 && nowUnsent < unsent) {
+            if (::ioctl(socket, SIOCOUTQ, &nowUnsent) == 0 && nowUnsent != unsent) {
                 unsent = nowUnsent;
                 lastProgress = Clock::now();
                 heardFromServer();
