@@ -39,9 +39,9 @@ struct FtpStored {
 
 // What became of commands sent to the server. A request ends the upload
 // (stop) only where the server could not be reached or refused the login, or
-// where it was made on a new connection after a reply was lost and got no
-// answer either; a command whose reply was lost once the server had been
-// reached is otherwise told as unanswered, and the next request connects afresh.
+// where it is the second since a file last arrived whose reply was lost; a
+// command whose reply was lost once the server had been reached is otherwise
+// told as unanswered, and the next request connects afresh.
 struct FtpCommandsDone {
     bool done = false;
     QByteArray refused; // the command the server refused ("RNTO"), "" when none was

@@ -382,6 +382,10 @@ private:
             return serverSaid();
         if (stoppedPartWay(code))
             return cutPartWay();
+        if (code == CURLE_OPERATION_TIMEDOUT && m_exchange.gaveUp)
+            return m_settings.stallSeconds == 1
+                ? QStringLiteral("The server was silent for a second.")
+                : QStringLiteral("The server was silent for %1 seconds.").arg(m_settings.stallSeconds);
         const QString detail = QString::fromUtf8(m_exchange.error).trimmed();
         // libcurl tells a connection it could no longer read or write with
         // whatever errno was left ("response reading failed (errno: 115)"),

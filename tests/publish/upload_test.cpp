@@ -335,7 +335,9 @@ TEST(Upload, failuresAnswerFailedWithTheirReason)
         {"no data connection after a refused extended passive mode", deadPassive,
          [](Site &s, TestFtpServer &) { return sendFile(s.page); }, "connect"},
         {"server stopped as the first file arrived", stopsAfterOne,
-         [](Site &s, TestFtpServer &) { return sendFile(s.page); }, "the peer"},
+         [](Site &s, TestFtpServer &) { return sendFile(s.page); },
+         // libcurl's words where they say what broke, plain ones where they give only an errno.
+         "the peer|The connection to the server was lost."},
         {"the program's transfer module missing",
          {},
          [](Site &s, TestFtpServer &) {
@@ -353,7 +355,10 @@ TEST(Upload, failuresAnswerFailedWithTheirReason)
         UploadSession session({QStringLiteral("tester"), QStringLiteral("secret")});
         const Answer answer = c.run(site, server);
         EXPECT_EQ(answer.text, QStringLiteral("failed"));
-        EXPECT_TRUE(answer.reason.contains(QString::fromUtf8(c.reason))) << answer.reason.toStdString();
+        // A reason may be told in one of several ways, apart by "|".
+        const QStringList told = QString::fromUtf8(c.reason).split(u'|');
+        EXPECT_TRUE(std::any_of(told.begin(), told.end(), [&](const QString &t) { return answer.reason.contains(t); }))
+            << answer.reason.toStdString();
         // A refusal the upload went on past (this server knows no AUTH, and
         // one refuses EPSV) is no reason for what failed after it.
         EXPECT_FALSE(answer.reason.contains(QStringLiteral("AUTH"))) << answer.reason.toStdString();
@@ -393,7 +398,10 @@ TEST(Upload, aServerThatNeverAnswersIsGivenUp)
     const Answer answer = sendFile(site.page);
     ::close(fd);
     EXPECT_EQ(answer.text, QStringLiteral("failed"));
-    EXPECT_TRUE(answer.reason.contains(QStringLiteral("Timeout"), Qt::CaseInsensitive)) << answer.reason.toStdString();
+    // Given up by this end after the stall limit, or by libcurl's own limit on a reply.
+    EXPECT_TRUE(answer.reason == QStringLiteral("The server was silent for a second.")
+                || answer.reason.contains(QStringLiteral("Timeout"), Qt::CaseInsensitive))
+        << answer.reason.toStdString();
 }
 
 TEST(Upload, valuesOfTheWrongKindOrNoLoginSendNothing)
@@ -1477,6 +1485,8 @@ TEST(UploadFaults, aServerThatTakesLoginsButServesNothingEndsTheUploadSoon)
     } cases[] = {
         {"the line drops, then every later login is left unanswered", Fault::DropsBefore, Fault::Silent},
         {"the line drops, then every later login is cut", Fault::DropsBefore, Fault::DropsBefore},
+        {"the line drops, then every later session is closed at its first command", Fault::DropsBefore,
+         Fault::ClosesBefore},
         {"the server falls silent, then every later login is left unanswered", Fault::Silent, Fault::Silent},
         {"the server hangs, then every later login is left unanswered", Fault::Hangs, Fault::Hangs},
     };
@@ -1510,6 +1520,8 @@ TEST(UploadFaults, aServerThatTakesLoginsButServesNothingEndsTheUploadSoon)
             << told[1].toStdString();
         EXPECT_TRUE(told[1].contains(QStringLiteral(" The server then lost its reply to a further request as well: ")))
             << told[1].toStdString();
+        // A connection lost is told so, never by an errno that says nothing.
+        EXPECT_FALSE(told[1].contains(QStringLiteral("errno"))) << told[1].toStdString();
         EXPECT_TRUE(told[1].endsWith(QStringLiteral("The upload stopped there: nothing after it was sent.")))
             << told[1].toStdString();
         EXPECT_EQ(runOnSentence(sent.reason), QString());
@@ -1598,6 +1610,8 @@ TEST(UploadFaults, aServerThatNeverAnswersOneCommandEndsTheUploadWithinTwoStallL
             told.startsWith(QStringLiteral("\u201cTravel_files/%1\u201d: ").arg(QString::fromLatin1(c.stoppedOn))))
             << told.toStdString();
         EXPECT_TRUE(told.contains(QString::fromUtf8(c.copyLeft))) << told.toStdString();
+        EXPECT_TRUE(told.contains(QStringLiteral("The server was silent for %1 seconds.").arg(kStall)))
+            << told.toStdString();
         EXPECT_TRUE(told.endsWith(QStringLiteral("With two replies lost and no file arriving between them, the server "
                                                  "is taken to deliver no more files. The upload stopped there: "
                                                  "nothing after it was sent.")))

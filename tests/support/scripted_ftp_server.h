@@ -49,6 +49,7 @@ struct TestScriptedFtpServerOptions {
             // A store takes its data connection, secured where the login is,
             // and then hangs before any reply, keeping every connection open.
             HangsOpening,
+            ClosesBefore, // closes the line without doing or answering the command, as a process that exits does
         };
         QString command; // "RNFR"
         QString name = QStringLiteral(".*"); // a Python regular expression the command's file name must match
@@ -238,6 +239,10 @@ class Session:
                 log("!! silent")
                 while self.reader.readline():
                     pass
+                return
+            if action == "closesBefore":
+                self.sock.shutdown(socket.SHUT_RDWR)
+                log("!! closed")
                 return
             if action == "hangs":
                 log("!! hung")
@@ -492,8 +497,8 @@ while True:
         config[QStringLiteral("renamesNothing")] = m_options.renamesNothing;
         config[QStringLiteral("refusesRenamingOnto")] = m_options.refusesRenamingOnto;
         static const char *const actions[]
-            = {"dropsBefore", "dropsAfter",        "silent",      "hangs",       "closesAfter", "dropsDuring",
-               "fileGone",    "fileGoneThenDrops", "hangsDuring", "hangsOpening"};
+            = {"dropsBefore", "dropsAfter",        "silent",      "hangs",        "closesAfter", "dropsDuring",
+               "fileGone",    "fileGoneThenDrops", "hangsDuring", "hangsOpening", "closesBefore"};
         config[QStringLiteral("loginsServed")] = m_options.loginsServed;
         config[QStringLiteral("unservedLogin")] = QString::fromLatin1(actions[m_options.unservedLogin]);
         QJsonArray faults;
