@@ -173,7 +173,7 @@ private:
             return {{}, stored.sizeOnServer == m_size ? NewCopy::Whole : NewCopy::TakenWhole};
         const std::optional<NewCopy> left
             = stored.nameTouched ? std::optional<NewCopy>(NewCopy::Partial) : std::nullopt;
-        if (stored.stop == FtpStop::Unanswered || (stored.stop != FtpStop::No && left))
+        if (stored.stop == FtpStop::Unanswered)
             return {endedBy(stored.stop, {}, stored.reason, left)};
         // A refused login or a server out of reach before the file began is told for the whole upload.
         if (stored.stop != FtpStop::No)
@@ -346,7 +346,7 @@ private:
             return {false, cut};
         }
         if (direct.stop != FtpStop::No)
-            return endedBy(direct.stop, direct.reason,
+            return endedBy(direct.stop, {},
                            neither + (renamed.oldMayBeGone ? onlyAsTemporary() : QStringLiteral(".")) + tried,
                            unlessGone(copy, renamed.oldMayBeGone));
         if (renamed.oldMayBeGone)

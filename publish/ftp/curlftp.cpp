@@ -15,7 +15,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <cstdio>
 #include <limits>
 #include <netinet/in.h>
 #include <poll.h>
@@ -705,14 +704,10 @@ private:
         return performOnce();
     }
 
-    // A request whileWaiting gave up on failed for the server's silence.
+    // A request whileWaiting gave up on failed for the server's silence, which failure() tells.
     CURLcode silenceAsTimeout(CURLcode result)
     {
-        if (result != CURLE_ABORTED_BY_CALLBACK || !m_exchange.gaveUp)
-            return result;
-        std::snprintf(m_exchange.error, sizeof m_exchange.error, "the server was silent for %ld seconds",
-                      m_settings.stallSeconds);
-        return CURLE_OPERATION_TIMEDOUT;
+        return result == CURLE_ABORTED_BY_CALLBACK && m_exchange.gaveUp ? CURLE_OPERATION_TIMEDOUT : result;
     }
 
     // Whether a request that failed left the server's answer unknown: it did,

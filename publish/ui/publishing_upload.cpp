@@ -11,22 +11,18 @@
 
 namespace {
 
+void closeProgressWindow()
+{
+    if (ProgressWindow *window = ProgressWindow::openInstance())
+        window->Close();
+}
+
 // Closes the progress window when the upload ends, however it ends: its
 // "Uploading..." and the last outcome are no longer true then, and it must not
 // sit behind the message that tells what failed. An error that ends the upload
 // closes it too, before that error is shown.
-class ProgressWindowCloser {
-public:
-    ProgressWindowCloser() = default;
-    ProgressWindowCloser(const ProgressWindowCloser &) = delete;
-    ProgressWindowCloser &operator=(const ProgressWindowCloser &) = delete;
-    ~ProgressWindowCloser() { close(); }
-
-    void close()
-    {
-        if (ProgressWindow *window = ProgressWindow::openInstance())
-            window->Close();
-    }
+struct ProgressWindowCloser {
+    ~ProgressWindowCloser() { closeProgressWindow(); }
 };
 
 } // namespace
@@ -40,12 +36,11 @@ void uploadBlog(Main &main, const QString &frontPage)
         return;
     }
     // Every upload starts with a fresh window.
-    if (ProgressWindow *earlier = ProgressWindow::openInstance())
-        earlier->Close();
+    closeProgressWindow();
     // The window is reached anew at each step: the user may close it while a
     // transfer runs, and the next step then brings up a new one.
     auto progress = [] { return ProgressWindow::instance(); };
-    ProgressWindowCloser closer;
+    const ProgressWindowCloser closer;
 
     // The folder goes first and the front page last, and the front page only
     // when every file of its folder arrived: the page on the server then never
@@ -90,7 +85,7 @@ void uploadBlog(Main &main, const QString &frontPage)
                                    "before, if it had one.");
     }
 
-    closer.close();
+    closeProgressWindow();
     if (!failures.isEmpty())
         platform::dialogs().message(failures.join(QStringLiteral("\n\n")));
 }
