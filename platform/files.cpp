@@ -4,10 +4,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QStandardPaths>
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace platform {
@@ -174,6 +176,37 @@ bool replaceFile(const QString &path, const QByteArray &bytes, QString *reason)
     if (reason)
         *reason = file.reason();
     return false;
+}
+
+ExclusiveLock::ExclusiveLock(const QString &name)
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (folder.isEmpty())
+        folder = QDir::tempPath();
+    const QByteArray path = QFile::encodeName(pathInFolder(folder, name));
+    const int descriptor = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (descriptor < 0) {
+        m_reason = QString::fromLocal8Bit(std::strerror(errno));
+        return;
+    }
+    int locked;
+    do
+        locked = ::flock(descriptor, LOCK_EX | LOCK_NB);
+    while (locked != 0 && errno == EINTR);
+    if (locked != 0) {
+        m_heldElsewhere = errno == EWOULDBLOCK;
+        m_reason = QString::fromLocal8Bit(std::strerror(errno));
+        ::close(descriptor);
+        return;
+    }
+    m_descriptor = descriptor;
+}
+
+ExclusiveLock::~ExclusiveLock()
+{
+    // The file stays: removing it could let two holders lock two files of one name.
+    if (m_descriptor >= 0)
+        ::close(m_descriptor);
 }
 
 } // namespace platform

@@ -105,6 +105,30 @@ private:
     QString m_reason;
 };
 
+// A lock on a name, taken at once or not at all, and held while the object
+// lives, against every other holder on this computer: another object of this
+// program or another program. The system lets it go with the process that
+// held it, so one that crashed or was killed holds nothing back. The names
+// are kept as files in the user's runtime folder.
+class ExclusiveLock {
+public:
+    explicit ExclusiveLock(const QString &name);
+    ~ExclusiveLock();
+    ExclusiveLock(const ExclusiveLock &) = delete;
+    ExclusiveLock &operator=(const ExclusiveLock &) = delete;
+
+    bool isHeld() const { return m_descriptor >= 0; }
+    // Not held because another holder has it; otherwise the lock could not
+    // be made at all (reason() tells why).
+    bool heldElsewhere() const { return m_heldElsewhere; }
+    QString reason() const { return m_reason; }
+
+private:
+    int m_descriptor = -1;
+    bool m_heldElsewhere = false;
+    QString m_reason;
+};
+
 // Replaces a file with the bytes in one step: the old file stays whole until
 // the new one is complete on disk. False, with the reason, when that fails.
 bool replaceFile(const QString &path, const QByteArray &bytes, QString *reason = nullptr);

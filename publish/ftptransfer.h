@@ -94,9 +94,11 @@ public:
     virtual FtpHeld held(const QString &folderUrl, const QByteArray &name) = 0;
     // Goes into the server folder url names (ending in "/"), making it, and any folder above it, where missing.
     virtual SendOutcome makeFolder(const QString &url) = 0;
-    // A file arrived under its own name: the replies the server lost before it
-    // no longer count towards ending the upload.
+    // A file arrived under its own name, on the server's own answers: the
+    // replies the server lost before it no longer count towards ending the upload.
     virtual void arrived() = 0;
+    // The requests whose replies the server lost since a file last arrived.
+    virtual int lostReplies() const = 0;
 };
 
 // The module's one function, which makes a transfer, or nothing when

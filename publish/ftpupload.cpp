@@ -118,6 +118,7 @@ public:
     FileSend(FtpTransfer &transfer, QFile &file, const QString &folderUrl, const QString &name,
              const QString &temporary)
         : m_transfer(transfer)
+        , m_lostBefore(transfer.lostReplies())
         , m_file(file)
         , m_size(file.size())
         , m_folderUrl(folderUrl)
@@ -139,7 +140,11 @@ public:
                 return *renamed.ended;
             return sendUnderOwnName(stored.copy, renamed);
         }();
-        if (outcome.sent)
+        // A file the server holds only by what it tells after losing a reply
+        // of the file's own is no sign that it still answers: a server that
+        // carries out each rename and never answers it would otherwise cost a
+        // stall limit and a login for every file.
+        if (outcome.sent && !m_onEvidenceOnly)
             m_transfer.arrived();
         return outcome;
     }
@@ -186,25 +191,28 @@ private:
     // The whole new copy is renamed onto the file's own name. A rename the
     // server never answered, at either of its commands, may have been made
     // all the same: the server is asked what it holds, and the new copy still
-    // whole under its temporary name is renamed again. A rename the server
-    // refused leads on to the old copy deleted first, or to the send under
-    // the file's own name, only while the server still holds the whole new copy.
+    // whole under its temporary name is renamed again (a second reply lost
+    // ends the upload, so that happens once). A rename the server refused
+    // leads on to the old copy deleted first, or to the send under the file's
+    // own name, only while the server still holds the whole new copy.
     Renamed renameIntoPlace(NewCopy copy)
     {
         bool oldMayBeGone = false;
         bool triedOverOld = false;
-        bool renamedAgain = false;
         FtpCommandsDone renamed = rename();
         for (;;) {
-            if (renamed.stop != FtpStop::No)
+            if (renamed.stop != FtpStop::No) {
+                // A rename whose RNTO got no reply may have been made.
+                if (renamed.unanswered == "RNTO")
+                    return {endedBy(renamed.stop, renamed.reason, maybeRenamed(oldMayBeGone, false), copy)};
                 return {
                     endedBy(renamed.stop, renamed.reason, notRenamed(oldMayBeGone), unlessGone(copy, oldMayBeGone))};
+            }
             if (renamed.done)
                 return {SendOutcome {true, {}}};
             if (!renamed.unanswered.isEmpty()) {
-                if (Ended settled = settleLostRename(copy, oldMayBeGone, renamedAgain))
+                if (Ended settled = settleLostRename(copy, oldMayBeGone))
                     return {settled};
-                renamedAgain = true;
                 renamed = rename();
                 continue;
             }
@@ -214,8 +222,11 @@ private:
                 return {{}, oldMayBeGone, renamed.reason};
             triedOverOld = true;
             const FtpCommandsDone removed = m_transfer.commands(m_folderUrl, {"DELE " + m_ownName});
-            if (removed.stop != FtpStop::No)
-                return {endedBy(removed.stop, removed.reason, notRenamed(false), copy)};
+            if (removed.stop != FtpStop::No) {
+                // A deletion whose reply never came may have been made.
+                const bool mayBeGone = removed.unanswered == "DELE";
+                return {endedBy(removed.stop, removed.reason, notRenamed(mayBeGone), unlessGone(copy, mayBeGone))};
+            }
             // A server that refused the DELE still holds the old copy; one whose reply never came is asked.
             bool gone = removed.done;
             if (!removed.unanswered.isEmpty()) {
@@ -236,25 +247,24 @@ private:
     // The file counts as sent only on what it tells: the whole size of the new
     // copy told after the store, that copy gone from the temporary name, and
     // the new length under the file's own name. A new copy still whole under
-    // its temporary name is renamed again, once. Otherwise what the server
-    // holds under the file's name is left as it is, and nothing is sent over
-    // it, which could leave it holding neither copy.
-    Ended settleLostRename(NewCopy copy, bool oldMayBeGone, bool renamedAgain)
+    // its temporary name is renamed again. Otherwise what the server holds
+    // under the file's name is left as it is, and nothing is sent over it,
+    // which could leave it holding neither copy.
+    Ended settleLostRename(NewCopy copy, bool oldMayBeGone)
     {
-        const QString maybeRenamed = QStringLiteral("The server did not answer whether it gave the new copy the "
-                                                    "file's name, and could not be asked afterwards.")
-            + (oldMayBeGone ? QStringLiteral(" What it held under that name may be gone.") : QString());
         const FtpHeld newCopy = held(m_temporaryName);
         if (newCopy.stop != FtpStop::No)
-            return endedBy(newCopy.stop, newCopy.said, maybeRenamed, copy);
-        if (newCopy.state == FtpHeld::State::Held && newCopy.size == m_size && !renamedAgain)
+            return endedBy(newCopy.stop, newCopy.said, maybeRenamed(oldMayBeGone, true), copy);
+        if (newCopy.state == FtpHeld::State::Held && newCopy.size == m_size)
             return {};
         const FtpHeld own = held(m_ownName);
         if (own.stop != FtpStop::No)
-            return endedBy(own.stop, own.said, maybeRenamed, copy);
+            return endedBy(own.stop, own.said, maybeRenamed(oldMayBeGone, true), copy);
         if (newCopy.state == FtpHeld::State::None && copy == NewCopy::Whole && own.state == FtpHeld::State::Held
-            && own.size == m_size)
+            && own.size == m_size) {
+            m_onEvidenceOnly = true;
             return SendOutcome {true, {}};
+        }
         const QString unsure
             = QStringLiteral("The server did not answer whether it gave the new copy the file's "
                              "name. Asked afterwards for the size of \u201c%1\u201d, %2, and for "
@@ -284,7 +294,7 @@ private:
         if (newCopy.stop != FtpStop::No)
             return endedBy(newCopy.stop, newCopy.said, notRenamed(oldMayBeGone), unlessGone(copy, oldMayBeGone));
         const bool whole = newCopy.state == FtpHeld::State::Held && newCopy.size == m_size;
-        const bool unknown = newCopy.state == FtpHeld::State::Unknown;
+        const bool unknown = !toldSizes(newCopy, copy);
         if (whole || (unknown && copy != NewCopy::Whole))
             return {};
         const QString gone
@@ -324,10 +334,18 @@ private:
                                                    "be deleted");
             if (removal.stop != FtpStop::No)
                 return endedBy(removal.stop, removal.why, arrived + u'.', copy);
-            // A copy the server refused to delete because it holds no such file left nothing behind.
-            if (removal.deleted || (!removal.unanswered && held(m_temporaryName).state == FtpHeld::State::None))
+            if (removal.deleted)
                 return {true, {}};
-            return {true, asSentence(arrived + QStringLiteral(": ") + removal.why) + mayStay(copy, m_temporary)};
+            const QString kept = asSentence(arrived + QStringLiteral(": ") + removal.why);
+            if (!removal.unanswered) {
+                // A copy the server refused to delete because it holds no such file left nothing behind.
+                const FtpHeld left = held(m_temporaryName);
+                if (left.stop != FtpStop::No)
+                    return endedBy(left.stop, left.said, kept, copy);
+                if (left.state == FtpHeld::State::None && toldSizes(left, copy))
+                    return {true, {}};
+            }
+            return {true, kept + mayStay(copy, m_temporary)};
         }
         const QString neither = notTakenEither();
         const QString tried = QStringLiteral(" Renaming: %1 Under the file's name: %2")
@@ -395,9 +413,16 @@ private:
         case FtpStop::Login:
             return {false, why, stop, told};
         case FtpStop::Unanswered:
-            if (!why.isEmpty())
-                told += QStringLiteral(" The server then lost its reply to a further request as well: ")
-                    + asSentence(why);
+            // The first of the two lost replies was this file's own, or one before it.
+            if (m_lostBefore == 0) {
+                if (!why.isEmpty())
+                    told += QStringLiteral(" The server then lost its reply to a further request as well: ")
+                        + asSentence(why);
+            } else {
+                if (!why.isEmpty())
+                    told += QStringLiteral(" No reply came to its last request: ") + asSentence(why);
+                told += QStringLiteral(" The server had already lost its reply to a request made before this file.");
+            }
             told += QStringLiteral(" With two replies lost and no file arriving between them, the server is taken "
                                    "to deliver no more files.");
             break;
@@ -421,6 +446,19 @@ private:
     {
         return oldMayBeGone ? std::nullopt : std::optional<NewCopy>(copy);
     }
+    // Where a server that tells sizes says it holds no file under a name, it
+    // holds none there. One that gave no size for the new copy after storing
+    // it (a 502 to SIZE, or a 550 for every name) tells nothing by a refusal.
+    static bool toldSizes(const FtpHeld &held, NewCopy copy)
+    {
+        return held.state == FtpHeld::State::Held || (held.state == FtpHeld::State::None && copy == NewCopy::Whole);
+    }
+    static QString maybeRenamed(bool oldMayBeGone, bool askedInVain)
+    {
+        return QStringLiteral("The server did not answer whether it gave the new copy the file's name")
+            + (askedInVain ? QStringLiteral(", and could not be asked afterwards.") : QStringLiteral("."))
+            + (oldMayBeGone ? QStringLiteral(" What it held under that name may be gone.") : QString());
+    }
     QString notRenamed(bool oldMayBeGone) const
     {
         return QStringLiteral("The whole new copy is on the server, but was not given the file's name")
@@ -438,6 +476,10 @@ private:
     }
 
     FtpTransfer &m_transfer;
+    // The replies the server lost since a file last arrived, before this one began.
+    const int m_lostBefore;
+    // The file counts as sent only on what the server told after a reply of its own was lost.
+    bool m_onEvidenceOnly = false;
     QFile &m_file;
     const qint64 m_size;
     const QString m_folderUrl;
@@ -503,6 +545,26 @@ FtpConnection::FtpConnection(const FtpLogin &login)
 {
 }
 
+bool FtpConnection::holdSite(const QString &folderUrl, QString *why)
+{
+    if (m_sites.contains(folderUrl))
+        return true;
+    const QString name
+        = QStringLiteral("nuvari-upload-%1.lock")
+              .arg(QString::fromLatin1(QCryptographicHash::hash(folderUrl.toUtf8(), QCryptographicHash::Sha1).toHex()));
+    auto lock = std::make_unique<platform::ExclusiveLock>(name);
+    if (lock->heldElsewhere()) {
+        *why = QStringLiteral("Another upload of this site (to \u201c%1\u201d) is running on this computer, from "
+                              "another window or program. Nothing was sent: upload again once it has ended.")
+                   .arg(QUrl(folderUrl).toDisplayString());
+        return false;
+    }
+    // Where no lock can be made at all (no runtime folder to keep it in), the upload goes on unguarded.
+    m_sites << folderUrl;
+    m_siteLocks.push_back(std::move(lock));
+    return true;
+}
+
 FtpConnection::~FtpConnection()
 {
     // The transfer shares the password's bytes until it goes; then they are cleared in place.
@@ -556,6 +618,8 @@ SendOutcome FtpConnection::send(const QString &localFile, const QString &folderU
 SendOutcome FtpConnection::sendFile(const QString &localFile, const QString &folderUrl)
 {
     QString why;
+    if (!holdSite(folderUrl, &why))
+        return {false, why};
     if (!transfer(&why))
         return {false, why, FtpStop::Connection};
     const QFileInfo info(localFile);
@@ -577,6 +641,8 @@ SendOutcome FtpConnection::sendFile(const QString &localFile, const QString &fol
 SendOutcome FtpConnection::sendFolder(const QString &localFolder, const QString &folderUrl)
 {
     QString why;
+    if (!holdSite(folderUrl, &why))
+        return {false, why};
     if (!transfer(&why))
         return {false, why, FtpStop::Connection};
     const QFileInfo info(localFolder);

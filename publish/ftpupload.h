@@ -6,8 +6,12 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class FtpTransfer;
+namespace platform {
+class ExclusiveLock;
+}
 
 // Sending a published site to an FTP server in the program's own process.
 
@@ -81,6 +85,13 @@ public:
     FtpConnection(const FtpConnection &) = delete;
     FtpConnection &operator=(const FtpConnection &) = delete;
 
+    // Takes the site whose server folder folderUrl names (ending in "/") for
+    // this connection's uploads until it goes, unless another upload of that
+    // site is running on this computer, in this program or another: then
+    // false, and why, for the user. Every item sent takes its site so first,
+    // and sends nothing where it cannot: two uploads of one site at once share
+    // each file's temporary name, and would mix their copies of a file.
+    bool holdSite(const QString &folderUrl, QString *why);
     // Sends a file into the server folder folderUrl names (ending in "/"), under its own name.
     SendOutcome sendFile(const QString &localFile, const QString &folderUrl);
     // Sends a folder and everything in it, sub-folders included, into the
@@ -107,4 +118,6 @@ private:
     QByteArray m_user;
     QByteArray m_password;
     std::unique_ptr<FtpTransfer> m_transfer;
+    QStringList m_sites; // the server folders of the sites held
+    std::vector<std::unique_ptr<platform::ExclusiveLock>> m_siteLocks;
 };

@@ -165,6 +165,7 @@ public:
     }
 
     void arrived() override { m_upload.lostReplies = 0; }
+    int lostReplies() const override { return m_upload.lostReplies; }
 
 private:
     // Notes what goes to the server and what it replies. Of what goes to the
@@ -492,24 +493,36 @@ private:
             m_connections.loginSocket = CURL_SOCKET_BAD;
     }
 
+    // libcurl hands the last of a file to the system long before a slow line
+    // or a server's rate limit lets it through: megabytes may still wait to
+    // leave when libcurl closes the file's connection, and the server replies
+    // only once they are through. So a connection closed with bytes still on
+    // their way is held open until they have left, each byte taken counting
+    // as the server's progress, and given up only once nothing has left for
+    // the stall limit.
+    //
     // Under TLS 1.3 a server sends its tickets for later sessions after the
     // handshake, on every data connection, and libcurl never reads them. A
     // socket closed with bytes unread resets the connection, and a reset makes
     // the server drop what it has not yet read of the file: a large file then
-    // fails with "426 Failure reading network stream". So this end only says
-    // that it is done sending, reads and drops whatever the server still sends
-    // until the server closes its end, and closes then. A server that never
-    // does is waited for as long as one that stalls.
+    // fails with "426 Failure reading network stream". So there this end only
+    // says that it is done sending, reads and drops whatever the server still
+    // sends until the server closes its end, and closes then. A server that
+    // never does is waited for as long as one that stalls.
     void readUntilServerCloses(int socket)
     {
-        if (m_upload.tls12Spoken)
+        // Connections this end shut down itself have nothing more to deliver.
+        if (m_connections.dropping)
             return;
+        const bool tls13 = !m_upload.tls12Spoken;
         // What is still on its way to the server, its end of the connection aside.
         int unsent = 0;
         if (::ioctl(socket, SIOCOUTQ, &unsent) != 0)
-            unsent = std::numeric_limits<int>::max();
+            unsent = tls13 ? std::numeric_limits<int>::max() : 0;
+        if (!tls13 && unsent == 0)
+            return;
         if (::shutdown(socket, SHUT_WR) == 0)
-            readUntilClosed(socket, unsent);
+            readUntilClosed(socket, unsent, !tls13);
     }
 
     // A server that stops taking a file part-way (a host's limit on its
@@ -602,10 +615,13 @@ private:
         return port > 0 && peerPort == port;
     }
 
-    // A server that has been silent for the stall limit already, as after a
-    // request that timed out, is not waited for again: time runs from the
-    // last sign of life it gave.
-    void readUntilClosed(int socket, int unsent)
+    // Reads and drops what the server sends on a connection this end is done
+    // sending on, until the server closes its end, or, with untilSent, until
+    // nothing this end sent is still on its way to the server. A server that
+    // has been silent for the stall limit already, as after a request that
+    // timed out, is not waited for again: time runs from the last sign of life
+    // it gave, and what still leaves for the server is such a sign.
+    void readUntilClosed(int socket, int unsent, bool untilSent)
     {
         const auto patience = std::chrono::seconds(m_settings.stallSeconds);
         if (silentTooLong())
@@ -614,7 +630,7 @@ private:
         char dropped[4096];
         for (;;) {
             pollfd waiting {socket, POLLIN, 0};
-            const int ready = ::poll(&waiting, 1, 50);
+            const int ready = ::poll(&waiting, 1, untilSent ? 10 : 50);
             if (ready < 0 && errno != EINTR)
                 return;
             if (ready > 0) {
@@ -629,6 +645,8 @@ private:
                 lastProgress = Clock::now();
                 heardFromServer();
             }
+            if (untilSent && unsent == 0)
+                return;
             if (Clock::now() - lastProgress > patience)
                 return;
             if (m_settings.whileSending)
@@ -727,8 +745,12 @@ private:
     {
         if (!answerUnknown(result) || result == CURLE_LOGIN_DENIED || result == CURLE_ABORTED_BY_CALLBACK)
             return false;
+        // A store the server cut part-way, the login's connection still up, is
+        // the server refusing that file (a host's limit), whether its reply was
+        // read, seen encrypted, or never came.
         const bool storeAnswered = m_exchange.awaiting.isEmpty() && !m_exchange.storeAnswer.isEmpty();
-        return !(m_exchange.storeBegun && (storeAnswered || m_exchange.replyUnreadable));
+        const bool refusedPartWay = stoppedPartWay(result) && !m_exchange.loginLost;
+        return !(m_exchange.storeBegun && (storeAnswered || m_exchange.replyUnreadable || refusedPartWay));
     }
 
     bool refusedInPlace(CURLcode code) const
@@ -827,8 +849,8 @@ private:
         // dropped, or a connection (the login's or a file's) failed. None of
         // these lost one: a request answered, one refused with no command
         // left waiting, a refused login, a file this end could not read, and
-        // a file stopped part-way whose reply came, read in the clear or seen
-        // encrypted. Only a file that arrives sets the count back to none.
+        // a file the server stopped part-way while the login's connection
+        // stayed up. Only a file that arrives sets the count back to none.
         int lostReplies = 0;
         // Once the upload can go no further, how and why (for the user), and
         // the failure of the request that ended it.

@@ -35,6 +35,14 @@ void uploadBlog(Main &main, const QString &frontPage)
         platform::dialogs().message(noServer);
         return;
     }
+    // A second upload of a site already being uploaded, from this program or
+    // another, sends nothing: the two would mix their copies of a file.
+    UploadSession session({main.domainuser, main.domainpass});
+    QString busy;
+    if (!session.connection().holdSite(url, &busy)) {
+        platform::dialogs().message(busy);
+        return;
+    }
     // Every upload starts with a fresh window.
     closeProgressWindow();
     // The window is reached anew at each step: the user may close it while a
@@ -51,7 +59,6 @@ void uploadBlog(Main &main, const QString &frontPage)
     progress()->StaticText2->setText(folderName);
     progress()->Show();
 
-    UploadSession session({main.domainuser, main.domainpass});
     const QString sent = QStringLiteral("true");
     QStringList failures;
     // What an item that arrived left on the server is told with the failures.

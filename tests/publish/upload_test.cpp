@@ -836,6 +836,71 @@ TEST(Upload, afterUploadsKilledPartWayOneWholeUploadLeavesExactlyTheSite)
     EXPECT_EQ(differingFiles(tree(server.home()), tree(dir.path())), QStringList());
 }
 
+// Two uploads of one site at once would share each file's temporary name
+// and mix their copies of a file on the server. While one runs, another of
+// the same site, from another program, sends nothing and says why; the one
+// running arrives whole. An upload killed part-way holds none back.
+TEST(Upload, aSecondUploadOfASiteWhileOneRunsSendsNothing_andAKilledOneHoldsNoneBack)
+{
+    QTemporaryDir dir;
+    const QString page = dir.filePath(QStringLiteral("Travel.html"));
+    const QString folder = dir.filePath(QStringLiteral("Travel_files"));
+    for (const QString &path : {page, folder + QStringLiteral("/a.html"), folder + QStringLiteral("/b.jpg")})
+        writeFile(path, QByteArray(200000, 'x') + path.toUtf8());
+    TestFtpServer::Options slow;
+    slow.bytesPerSecond = 200000;
+    TestFtpServer server(slow);
+    ASSERT_TRUE(server.running());
+    Route route(server.route(kDomain));
+    const auto upload = [&] {
+        UploadSession session({QStringLiteral("tester"), QStringLiteral("secret")});
+        const Answer sentFolder = sendFolder(folder);
+        const Answer sentPage = sentFolder.text == kTrue ? sendFile(page) : sentFolder;
+        return std::pair(sentFolder, sentPage);
+    };
+    const auto waitForStore = [&](qsizetype stores) {
+        for (int wait = 0; wait < 400 && server.log().count("<- STOR ") < stores; ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    };
+
+    const pid_t first = ::fork();
+    ASSERT_GE(first, 0);
+    if (first == 0) {
+        const auto [sentFolder, sentPage] = upload();
+        ::_exit(sentFolder.text == kTrue && sentPage.text == kTrue ? 0 : 1);
+    }
+    waitForStore(1);
+    const int loginsBefore = server.logins();
+    const auto [refusedFolder, refusedPage] = upload();
+    EXPECT_EQ(server.logins(), loginsBefore) << "the second upload logged in";
+    EXPECT_EQ(refusedFolder.text, QStringLiteral("failed"));
+    EXPECT_TRUE(refusedFolder.reason.startsWith(QStringLiteral(
+        "Another upload of this site (to \u201cftp://ftp.example.test/\u201d) is running on this computer")))
+        << refusedFolder.reason.toStdString();
+    int status = -1;
+    ::waitpid(first, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the first upload failed";
+    EXPECT_EQ(differingFiles(tree(server.home()), tree(dir.path())), QStringList());
+
+    // Killed while its first file is on its way, it leaves its lock to the system, which lets it go.
+    QDir(server.home()).removeRecursively();
+    QDir().mkpath(server.home());
+    const qsizetype storesBefore = server.log().count("<- STOR ");
+    const pid_t killed = ::fork();
+    ASSERT_GE(killed, 0);
+    if (killed == 0) {
+        upload();
+        ::_exit(0);
+    }
+    waitForStore(storesBefore + 1);
+    ::kill(killed, SIGKILL);
+    ::waitpid(killed, nullptr, 0);
+    const auto [sentFolder, sentPage] = upload();
+    EXPECT_EQ(sentFolder.text, kTrue) << sentFolder.reason.toStdString();
+    EXPECT_EQ(sentPage.text, kTrue) << sentPage.reason.toStdString();
+    EXPECT_EQ(differingFiles(tree(server.home()), tree(dir.path())), QStringList());
+}
+
 namespace {
 
 // Trusts the test server's own certificate authority for the length of a test.
@@ -1282,8 +1347,10 @@ TEST(UploadFaults, aLoginRefusedAfterTheLineDroppedEndsTheUpload_andIsToldOnce)
 // reset, by a host's limit (with a reply of one line or of several, or with
 // none) or by the line dropping altogether. What is told is what this end
 // can know: the server's own words where they could be read, and where its
-// replies come encrypted, never that no reply came. The other files arrive,
-// and nothing is left of the picture.
+// replies come encrypted, never that no reply came. A host's limit refuses
+// the file, and is no server that stopped answering: a second picture over
+// it right after the first fails alike, and the files after them and the
+// front page arrive. Nothing is left of either picture.
 TEST(UploadFaults, aFileStoppedPartWayIsToldForWhatItIs)
 {
     const QString limitReached = QStringLiteral(" Servers do this when a file is too large for them, a quota is "
@@ -1343,21 +1410,38 @@ TEST(UploadFaults, aFileStoppedPartWayIsToldForWhatItIs)
         FtpsRoute route(server);
         const PictureFolder site(patterned(24 << 20, 3));
         const QString &folder = site.folder;
+        // Over the limit as well, or, where the line drops, taken whole.
+        const QByteArray bigger = patterned(24 << 20, 4);
+        writeFile(folder + QStringLiteral("/Bigger.jpg"), bigger);
+        const QString page = site.dir.filePath(QStringLiteral("Travel.blog.html"));
+        writeFile(page, "<html>front</html>");
 
         UploadSession session({QStringLiteral("tester"), QStringLiteral("secret")});
         const Answer sent = sendFolder(folder);
+        const Answer sentPage = sendFile(page);
 
         EXPECT_EQ(sent.text, QStringLiteral("failed"));
-        const QString prefix = QStringLiteral("\u201cTravel.blog_files/Big.jpg\u201d: ");
-        const qsizetype at = sent.reason.indexOf(prefix);
-        ASSERT_GE(at, 0) << sent.reason.toStdString();
-        const QString told = sent.reason.mid(at + prefix.size()).section(u'\n', 0, 0);
-        EXPECT_TRUE(std::any_of(c.told.begin(), c.told.end(), [&](const QString &t) { return told.startsWith(t); }))
-            << told.toStdString();
-        EXPECT_FALSE(told.contains(QStringLiteral("no reply came")) && c.tls) << told.toStdString();
+        const QStringList pictures = c.dropsLine
+            ? QStringList {QStringLiteral("Big.jpg")}
+            : QStringList {QStringLiteral("Big.jpg"), QStringLiteral("Bigger.jpg")};
+        for (const QString &picture : pictures) {
+            const QString prefix = QStringLiteral("\u201cTravel.blog_files/%1\u201d: ").arg(picture);
+            const qsizetype at = sent.reason.indexOf(prefix);
+            ASSERT_GE(at, 0) << sent.reason.toStdString();
+            const QString told = sent.reason.mid(at + prefix.size()).section(u'\n', 0, 0);
+            EXPECT_TRUE(std::any_of(c.told.begin(), c.told.end(), [&](const QString &t) { return told.startsWith(t); }))
+                << told.toStdString();
+            EXPECT_FALSE(told.contains(QStringLiteral("no reply came")) && c.tls) << told.toStdString();
+        }
+        EXPECT_FALSE(sent.reason.contains(QStringLiteral("deliver no more files"))) << sent.reason.toStdString();
         EXPECT_EQ(runOnSentence(sent.reason), QString());
         EXPECT_FALSE(sent.reason.contains(QStringLiteral("old copy"))) << sent.reason.toStdString();
         EXPECT_EQ(readFile(server.home() + QStringLiteral("/Travel.blog_files/after.html")), "<html>after</html>");
+        EXPECT_EQ(sentPage.text, kTrue) << sentPage.reason.toStdString();
+        EXPECT_EQ(readFile(server.home() + QStringLiteral("/Travel.blog.html")), "<html>front</html>");
+        if (c.dropsLine) {
+            EXPECT_EQ(readFile(server.home() + QStringLiteral("/Travel.blog_files/Bigger.jpg")), bigger);
+        }
         EXPECT_FALSE(holdsUploadLeftovers(tree(server.home())));
     }
 }
@@ -1468,6 +1552,125 @@ TEST(UploadFaults, aServerThatFallsSilentCostsOneStallLimit)
     }
 }
 
+namespace {
+
+// A server that reads every file at a quarter of a megabyte a second, as a
+// slow line or a server's rate limit lets it through.
+constexpr qint64 kSlowRate = 256 << 10;
+
+struct SlowServerCase {
+    const char *name;
+    bool tls;
+    bool tls13;
+};
+const SlowServerCase kSlowServers[] = {
+    {"plain", false, false},
+    {"TLS 1.2", true, false},
+    {"TLS 1.3", true, true},
+};
+
+TestScriptedFtpServer::Options slowServer(const SlowServerCase &c, const QList<Fault> &faults = {})
+{
+    TestScriptedFtpServer::Options options = plainServer(faults);
+    options.tls = c.tls;
+    options.tls13Only = c.tls13;
+    options.storeBytesPerSecond = kSlowRate;
+    return options;
+}
+
+} // namespace
+
+// A slow line, or a server's limit on its rate, takes a large file in slowly:
+// the last megabytes of it wait to leave long after the transfer handed them
+// to the system, and the server's reply comes only once they are through.
+// Data still leaving for the server is the server taking it, on plain FTP
+// and FTPS alike: the file arrives however many stall limits its tail takes,
+// over the one login.
+TEST(UploadFaults, aFileTheServerTakesSlowlyArrivesWhateverItsTailTakesToLeave)
+{
+    constexpr long kStall = 3;
+    for (const SlowServerCase &c : kSlowServers) {
+        SCOPED_TRACE(c.name);
+        TestScriptedFtpServer server(slowServer(c));
+        ASSERT_EQ(server.whyNotRunning(), QString());
+        FtpsRoute route(server, kStall);
+        // The system takes it all at once, and at that rate it takes more than two stall limits to leave.
+        const QByteArray picture = patterned(2 << 20, 5);
+        const PictureFolder site(picture);
+
+        qint64 waited = 0;
+        const Answer sent = sendFolderTimed(site.folder, &waited);
+
+        EXPECT_EQ(sent.text, kTrue) << sent.reason.toStdString();
+        EXPECT_EQ(readFile(server.home() + QStringLiteral("/Travel.blog_files/Big.jpg")), picture);
+        EXPECT_EQ(readFile(server.home() + QStringLiteral("/Travel.blog_files/after.html")), "<html>after</html>");
+        EXPECT_EQ(server.sent("PASS"), 1) << server.log().toStdString();
+    }
+}
+
+// A server that stops taking a file part-way, so that nothing more leaves
+// for it, is given up once, one stall limit after it stopped, and the other
+// files arrive.
+TEST(UploadFaults, aFileTheServerStopsTakingPartWayIsGivenUpAfterOneStallLimit)
+{
+    constexpr long kStall = 3;
+    constexpr qint64 kTaken = 64 << 10;
+    for (const SlowServerCase &c : kSlowServers) {
+        SCOPED_TRACE(c.name);
+        TestScriptedFtpServer server(slowServer(c, {fault("STOR", "^Big\\.jpg", Fault::HangsDuring, 1, kTaken)}));
+        ASSERT_EQ(server.whyNotRunning(), QString());
+        FtpsRoute route(server, kStall);
+        const PictureFolder site(patterned(1 << 20, 5));
+
+        qint64 waited = 0;
+        const Answer sent = sendFolderTimed(site.folder, &waited);
+
+        EXPECT_EQ(sent.text, QStringLiteral("failed"));
+        EXPECT_TRUE(sent.reason.contains(QStringLiteral("The server was silent for %1 seconds.").arg(kStall)))
+            << sent.reason.toStdString();
+        EXPECT_EQ(readFile(server.home() + QStringLiteral("/Travel.blog_files/after.html")), "<html>after</html>");
+        // One stall limit after it stopped taking, and one to spare for a slow machine.
+        EXPECT_LT(waited, 2 * kStall * 1000 + kTaken * 1000 / kSlowRate) << sent.reason.toStdString();
+    }
+}
+
+// A DELE of the live copy, on a host that renames onto no name in use, whose
+// reply never came ends the upload when it is the second reply lost with no
+// file arriving between them; the server may have deleted the live copy, and
+// the message says so, and where the whole new copy is.
+TEST(UploadFaults, aLiveCopyDeletedWithNoReplyIsToldAsMaybeGone)
+{
+    constexpr long kStall = 2;
+    TestScriptedFtpServer::Options options = plainServer(
+        {fault("STOR", "^A\\.html", Fault::SilentAfter, 1), fault("DELE", "^Big\\.jpg$", Fault::SilentAfter, 1)});
+    options.refusesRenamingOnto = QStringLiteral("^Big\\.jpg$");
+    TestScriptedFtpServer server(options);
+    ASSERT_EQ(server.whyNotRunning(), QString());
+    Route route(server.route(), kStall);
+    const QString live = server.home() + QStringLiteral("/Travel.blog_files/Big.jpg");
+    writeFile(live, patterned(150'000, 2));
+    const QByteArray newBytes = patterned(200'000, 1);
+    const PictureFolder site(newBytes);
+    writeFile(site.folder + QStringLiteral("/A.html"), "<html>a</html>");
+
+    UploadSession session({QStringLiteral("tester"), QStringLiteral("secret")});
+    const Answer sent = sendFolder(site.folder);
+
+    EXPECT_FALSE(QFile::exists(live)) << "the server deleted it";
+    EXPECT_EQ(readFile(live + QStringLiteral(".nuvari-upload.part")), newBytes);
+    EXPECT_FALSE(QFile::exists(server.home() + QStringLiteral("/Travel.blog_files/after.html")));
+    const QString told = sent.reason.split(QStringLiteral("\n\n")).constLast();
+    EXPECT_EQ(told.toStdString(),
+              QStringLiteral("\u201cTravel.blog_files/Big.jpg\u201d: The whole new copy is on the server, but was not "
+                             "given the file's name; what the server held under that name may be gone, and the whole "
+                             "new copy is on the server only as \u201cBig.jpg.nuvari-upload.part\u201d. No reply came "
+                             "to its last request: The server was silent for 2 seconds. The server had already lost "
+                             "its reply to a request made before this file. With two replies lost and no file "
+                             "arriving between them, the server is taken to deliver no more files. The upload "
+                             "stopped there: nothing after it was sent.")
+                  .toStdString());
+}
+
 // A server that takes every login after the first and then serves nothing
 // (its storage hangs, or it cuts each session at once), met when the line is
 // lost or falls silent while a file of a ten-file folder is stored: the
@@ -1529,15 +1732,20 @@ TEST(UploadFaults, aServerThatTakesLoginsButServesNothingEndsTheUploadSoon)
 }
 
 // A server that, in every session, never answers one kind of command (its
-// writes or renames hang, a middlebox swallows its passive mode) ends the
-// upload of a ten-file folder once two requests lost their replies with no
-// file arriving between them: within about two stall limits of the first,
-// with at most two more logins, every file on the server its old copy or its
-// new one, whole, and the file it stopped on named with its temporary copy.
+// writes or renames hang, a middlebox swallows its passive mode or the
+// replies to commands it carried out) ends the upload of a ten-file folder
+// once two requests lost their replies with no file arriving between them:
+// within about two stall limits of the first, with at most two more logins,
+// every file on the server its old copy or its new one, whole, and the file
+// it stopped on named with its temporary copy. A file the server holds only
+// by what it tells after losing its rename's reply is no file arriving.
 // Replies lost now and then, with files arriving between them, end nothing.
 TEST(UploadFaults, aServerThatNeverAnswersOneCommandEndsTheUploadWithinTwoStallLimits)
 {
     constexpr long kStall = 3;
+    const QString bothOwn = QStringLiteral(" The server then lost its reply to a further request as well: ");
+    const QString firstBefore
+        = QStringLiteral(" The server had already lost its reply to a request made before this file. ");
     const struct {
         const char *name;
         QList<Fault> faults;
@@ -1545,13 +1753,25 @@ TEST(UploadFaults, aServerThatNeverAnswersOneCommandEndsTheUploadWithinTwoStallL
         const char *stoppedOn = ""; // the file the upload stopped on; "" where it went on to the end
         QStringList keptOld {}; // the files that kept their old copies
         const char *copyLeft = ""; // what is told of the temporary copy of the file it stopped on
+        QStringList told {}; // more that is told of it
+        QStringList notTold {}; // and what must not be
     } cases[] = {
         {"STOR never answered",
          {fault("STOR", ".*", Fault::Silent, 0)},
          false,
          "f02.html",
          {QStringLiteral("f01.html"), QStringLiteral("f02.html")},
-         "Its new copy, whole or in part, may stay on the server as \u201cf02.html.nuvari-upload.part\u201d."},
+         "Its new copy, whole or in part, may stay on the server as \u201cf02.html.nuvari-upload.part\u201d.",
+         {firstBefore},
+         {bothOwn}},
+        {"STOR carried out, never answered",
+         {fault("STOR", ".*", Fault::SilentAfter, 0)},
+         false,
+         "f02.html",
+         {QStringLiteral("f01.html"), QStringLiteral("f02.html")},
+         "Its new copy, whole or in part, may stay on the server as \u201cf02.html.nuvari-upload.part\u201d.",
+         {firstBefore},
+         {bothOwn}},
         {"EPSV never answered",
          {fault("EPSV", ".*", Fault::Silent, 0)},
          false,
@@ -1562,13 +1782,26 @@ TEST(UploadFaults, aServerThatNeverAnswersOneCommandEndsTheUploadWithinTwoStallL
          false,
          "f01.html",
          {QStringLiteral("f01.html")},
-         "Its whole new copy may stay on the server as \u201cf01.html.nuvari-upload.part\u201d."},
+         "Its whole new copy may stay on the server as \u201cf01.html.nuvari-upload.part\u201d.",
+         {bothOwn},
+         {firstBefore}},
         {"RNTO never answered",
          {fault("RNTO", ".*", Fault::Silent, 0)},
          false,
          "f01.html",
          {QStringLiteral("f01.html")},
-         "Its whole new copy may stay on the server as \u201cf01.html.nuvari-upload.part\u201d."},
+         "Its whole new copy may stay on the server as \u201cf01.html.nuvari-upload.part\u201d.",
+         {QStringLiteral("The server did not answer whether it gave the new copy the file's name."), bothOwn}},
+        // The first file arrived by the server's evidence only; the second's rename may have been made.
+        {"RNTO carried out, never answered",
+         {fault("RNTO", ".*", Fault::SilentAfter, 0)},
+         false,
+         "f02.html",
+         {},
+         "Its whole new copy may stay on the server as \u201cf02.html.nuvari-upload.part\u201d.",
+         {QStringLiteral("\u201d: The server did not answer whether it gave the new copy the file's name."),
+          firstBefore},
+         {QStringLiteral("was not given the file's name"), bothOwn}},
         {"RNFR never answered, over TLS",
          {fault("RNFR", ".*", Fault::Silent, 0)},
          true,
@@ -1597,7 +1830,8 @@ TEST(UploadFaults, aServerThatNeverAnswersOneCommandEndsTheUploadWithinTwoStallL
         const Answer sent = sendFolderTimed(folder, &waited);
 
         const bool stops = *c.stoppedOn != '\0';
-        EXPECT_EQ(sent.text, c.keptOld.isEmpty() ? kTrue : QStringLiteral("failed")) << sent.reason.toStdString();
+        EXPECT_EQ(sent.text, !stops && c.keptOld.isEmpty() ? kTrue : QStringLiteral("failed"))
+            << sent.reason.toStdString();
         EXPECT_LE(server.sent("PASS"), 3) << server.log().toStdString();
         // Two stall limits, and one to spare for a slow machine.
         EXPECT_LT(waited, 3 * kStall * 1000) << sent.reason.toStdString();
@@ -1612,6 +1846,10 @@ TEST(UploadFaults, aServerThatNeverAnswersOneCommandEndsTheUploadWithinTwoStallL
         EXPECT_TRUE(told.contains(QString::fromUtf8(c.copyLeft))) << told.toStdString();
         EXPECT_TRUE(told.contains(QStringLiteral("The server was silent for %1 seconds.").arg(kStall)))
             << told.toStdString();
+        for (const QString &sentence : c.told)
+            EXPECT_TRUE(told.contains(sentence)) << sentence.toStdString() << " in " << told.toStdString();
+        for (const QString &sentence : c.notTold)
+            EXPECT_FALSE(told.contains(sentence)) << sentence.toStdString() << " in " << told.toStdString();
         EXPECT_TRUE(told.endsWith(QStringLiteral("With two replies lost and no file arriving between them, the server "
                                                  "is taken to deliver no more files. The upload stopped there: "
                                                  "nothing after it was sent.")))
@@ -1624,8 +1862,11 @@ TEST(UploadFaults, aServerThatNeverAnswersOneCommandEndsTheUploadWithinTwoStallL
 // away first. A refused rename then leads to nothing under the file's own
 // name: the server is asked for the temporary copy first, and where it no
 // longer holds it whole, the file fails, the live copy is left as it is, and
-// the upload goes on. A temporary copy gone by the time it is deleted is no
-// copy to name.
+// the upload goes on; so too where it holds a copy of another length, as
+// while the other upload still writes it. A temporary copy gone by the time
+// it is deleted is no copy to name. A server that refuses SIZE for every
+// name, and so gave none after the store either, tells nothing by refusing
+// it for the temporary copy: the file goes on its way.
 TEST(UploadFaults, aTemporaryCopyGoneBeforeItsRenameLeavesTheLiveCopyAlone)
 {
     const QByteArray newBytes = patterned(200'000, 1);
@@ -1641,6 +1882,8 @@ TEST(UploadFaults, aTemporaryCopyGoneBeforeItsRenameLeavesTheLiveCopyAlone)
         bool renamesNothing;
         QString refusesRenamingOnto;
         QString told; // "" where the picture arrived
+        QString refusesSize {};
+        qsizetype copyLeft = 0; // the length of the temporary copy that stays, cut by the other upload
     } cases[] = {
         {"taken away before RNFR",
          fault("RNFR", "^Big\\.jpg\\.nuvari", Fault::FileGone, 1),
@@ -1654,12 +1897,32 @@ TEST(UploadFaults, aTemporaryCopyGoneBeforeItsRenameLeavesTheLiveCopyAlone)
          true,
          {},
          {}},
+        {"cut short before an RNTO refused onto a name in use",
+         fault("RNTO", "^Big\\.jpg$", Fault::FileCut, 1),
+         false,
+         QStringLiteral("^Big\\.jpg$"),
+         QStringLiteral(
+             "\u201cTravel.blog_files/Big.jpg\u201d: The server did not give the new copy the file's name, and no "
+             "longer holds it whole as \u201cBig.jpg.nuvari-upload.part\u201d: asked for its size, it answered "
+             "\u201c213 100000\u201d. So nothing was sent under the file's own name. What the server holds under that "
+             "name (150000 bytes) was left as it was. Renaming: The server said: \u201c550 Big.jpg: Rename not "
+             "permitted\u201d."),
+         {},
+         100'000},
+        {"no size for any name, and a rename refused onto a name in use",
+         Fault {},
+         false,
+         QStringLiteral("^Big\\.jpg$"),
+         {},
+         QStringLiteral(".*")},
+        {"no size for any name, on a server that renames nothing", Fault {}, true, {}, {}, QStringLiteral(".*")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         TestScriptedFtpServer::Options options = plainServer({c.fault});
         options.renamesNothing = c.renamesNothing;
         options.refusesRenamingOnto = c.refusesRenamingOnto;
+        options.refusesSize = c.refusesSize;
         TestScriptedFtpServer server(options);
         ASSERT_EQ(server.whyNotRunning(), QString());
         Route route(server.route());
@@ -1671,7 +1934,12 @@ TEST(UploadFaults, aTemporaryCopyGoneBeforeItsRenameLeavesTheLiveCopyAlone)
         const Answer sent = sendFolder(site.folder);
 
         EXPECT_EQ(readFile(server.home() + QStringLiteral("/Travel.blog_files/after.html")), "<html>after</html>");
-        EXPECT_FALSE(holdsUploadLeftovers(tree(server.home())));
+        const QString copy = server.home() + QStringLiteral("/Travel.blog_files/Big.jpg.nuvari-upload.part");
+        if (c.copyLeft) {
+            EXPECT_EQ(readFile(copy), newBytes.first(c.copyLeft));
+        } else {
+            EXPECT_FALSE(holdsUploadLeftovers(tree(server.home())));
+        }
         if (c.told.isEmpty()) {
             EXPECT_EQ(sent.text, kTrue);
             EXPECT_EQ(sent.reason, QString());
@@ -1735,8 +2003,9 @@ TEST(UploadFaults, aPlainSendCutPartWayIsToldAsLeavingTheNameCut)
 
 // On a server that renames nothing, a file goes by a plain send after its
 // temporary copy, which is then deleted. A server that will not delete it
-// leaves the file sent, and the copy is named beside it, also where a login
-// refused for the next file ends the upload.
+// leaves the file sent, and the copy is named beside it. Where a login
+// refused while the server is asked about that copy ends the upload, the
+// upload ends on that file, told with it, and the next file is not sent.
 TEST(UploadFaults, aTemporaryCopyTheServerWillNotDeleteIsNamedBesideTheFileThatArrived)
 {
     const QString left = QStringLiteral(
@@ -1764,12 +2033,15 @@ TEST(UploadFaults, aTemporaryCopyTheServerWillNotDeleteIsNamedBesideTheFileThatA
         const Answer sent = sendFolder(files);
 
         EXPECT_EQ(sent.text, loginRefusedAfter ? QStringLiteral("failed") : kTrue);
-        const QString before = loginRefusedAfter
-            ? QStringLiteral("The server refused the login, so the upload stopped. The server said: \u201c530 Login "
-                             "incorrect.\u201d\n\n")
+        const QString told = loginRefusedAfter
+            ? QStringLiteral("Not everything in \u201cTravel_files\u201d could be uploaded:\n\n") + left
+                + QStringLiteral("\n\nThe server refused the login, so the upload stopped. The server said: "
+                                 "\u201c530 Login incorrect.\u201d")
             : QStringLiteral("Everything in \u201cTravel_files\u201d was uploaded, but the server kept what some files "
-                             "left behind:\n\n");
-        EXPECT_EQ(sent.reason.toStdString(), (before + left).toStdString());
+                             "left behind:\n\n")
+                + left;
+        EXPECT_EQ(sent.reason.toStdString(), told.toStdString());
         EXPECT_EQ(readFile(server.home() + QStringLiteral("/Travel_files/a.html")), "a");
+        EXPECT_FALSE(QFile::exists(server.home() + QStringLiteral("/Travel_files/b.html")));
     }
 }

@@ -50,6 +50,13 @@ struct TestScriptedFtpServerOptions {
             // and then hangs before any reply, keeping every connection open.
             HangsOpening,
             ClosesBefore, // closes the line without doing or answering the command, as a process that exits does
+            // Does the command (a store takes the whole file) and never sends
+            // its final reply, nor anything more, the line kept open.
+            SilentAfter,
+            // The file the command names (for RNTO, the one being renamed) is
+            // cut to half its length first, as another client still writing
+            // it would leave it, then the command is done.
+            FileCut,
         };
         QString command; // "RNFR"
         QString name = QStringLiteral(".*"); // a Python regular expression the command's file name must match
@@ -75,6 +82,10 @@ struct TestScriptedFtpServerOptions {
     // storeLimitReply (lines apart by "\n"; "" answers nothing) and resets the
     // data connection, keeping the login's; 0, no limit.
     qint64 storeLimit = 0;
+    // Every store's data is read at this many bytes a second, through a
+    // small receive buffer, as over a slow line or a server's rate limit; 0,
+    // as fast as it comes.
+    qint64 storeBytesPerSecond = 0;
     QString storeLimitReply = QStringLiteral("552 Transfer aborted: file size limit of the account exceeded");
 };
 
@@ -183,6 +194,9 @@ class Session:
         if self.listener:
             self.listener.close()
         self.listener = socket.socket()
+        if cfg["storeBytesPerSecond"]:
+            # A small window, so that what the server has not read waits at the client's end.
+            self.listener.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 32768)
         self.listener.bind(("127.0.0.1", 0))
         self.listener.listen(1)
         self.listener.settimeout(10)
@@ -248,14 +262,18 @@ class Session:
                 log("!! hung")
                 hung.wait()
                 return
-            if action in ("fileGone", "fileGoneThenDrops"):
+            if action in ("fileGone", "fileGoneThenDrops", "fileCut"):
                 taken = self.rnfr if verb == "RNTO" else self.path(arg)
-                if taken and os.path.isfile(taken):
+                if taken and os.path.isfile(taken) and action == "fileCut":
+                    os.truncate(taken, os.path.getsize(taken) // 2)
+                    log("!! cut " + os.path.basename(taken))
+                elif taken and os.path.isfile(taken):
                     os.remove(taken)
                     log("!! removed " + os.path.basename(taken))
             if action in ("dropsBefore", "fileGoneThenDrops"):
                 self.drop()
             self.after = action == "dropsAfter"
+            self.silent_after = action == "silentAfter"
             self.closes = action == "closesAfter"
             self.cut = self.bytes if action == "dropsDuring" else 0
             self.hangs_at = int(self.bytes) if action == "hangsDuring" else 0
@@ -271,6 +289,11 @@ class Session:
         # The reply to the command being done, unless the line is to drop before it.
         if self.after:
             self.drop()
+        if self.silent_after:
+            log("!! silent")
+            while self.reader.readline():
+                pass
+            raise Dropped()
         self.reply(line)
 
     def do_AUTH(self, arg):
@@ -364,6 +387,10 @@ class Session:
                     log("!! hung")
                     hung.wait()
                 wanted = 65536 if not limit else min(65536, limit - taken + 1)
+                rate = cfg["storeBytesPerSecond"]
+                if rate:
+                    wanted = min(wanted, max(1, rate // 20))
+                    time.sleep(wanted / rate)
                 chunk = conn.recv(min(wanted, self.hangs_at - taken) if self.hangs_at else wanted)
                 if not chunk:
                     break
@@ -493,12 +520,14 @@ while True:
         config[QStringLiteral("refusesMakingFolder")] = m_options.refusesMakingFolder;
         config[QStringLiteral("storeLimit")] = static_cast<double>(m_options.storeLimit);
         config[QStringLiteral("storeLimitReply")] = m_options.storeLimitReply;
+        config[QStringLiteral("storeBytesPerSecond")] = static_cast<double>(m_options.storeBytesPerSecond);
         config[QStringLiteral("tls13Only")] = m_options.tls13Only;
         config[QStringLiteral("renamesNothing")] = m_options.renamesNothing;
         config[QStringLiteral("refusesRenamingOnto")] = m_options.refusesRenamingOnto;
         static const char *const actions[]
-            = {"dropsBefore", "dropsAfter",        "silent",      "hangs",        "closesAfter", "dropsDuring",
-               "fileGone",    "fileGoneThenDrops", "hangsDuring", "hangsOpening", "closesBefore"};
+            = {"dropsBefore", "dropsAfter",        "silent",      "hangs",        "closesAfter",  "dropsDuring",
+               "fileGone",    "fileGoneThenDrops", "hangsDuring", "hangsOpening", "closesBefore", "silentAfter",
+               "fileCut"};
         config[QStringLiteral("loginsServed")] = m_options.loginsServed;
         config[QStringLiteral("unservedLogin")] = QString::fromLatin1(actions[m_options.unservedLogin]);
         QJsonArray faults;

@@ -274,6 +274,28 @@ TEST_F(Upload, aPublishedSiteGoesToTheBlogsServerOverOneLogin)
     EXPECT_FALSE(main->dataHasChanged);
 }
 
+// While another upload of the same site runs (here held by a session of its
+// own, as another program's would be), the window's upload sends nothing,
+// shows no progress, and says why.
+TEST_F(Upload, anUploadOfASiteAlreadyBeingUploadedSendsNothingAndSaysWhy)
+{
+    TestFtpServer server;
+    ASSERT_TRUE(server.running());
+    account(server, QStringLiteral("example.test"), QStringLiteral("tester"), QStringLiteral("secret"));
+    UploadSession running({QStringLiteral("tester"), QStringLiteral("secret")});
+    QString why;
+    ASSERT_TRUE(running.connection().holdSite(ftpUploadUrl(QStringLiteral("example.test")), &why));
+
+    chooseMenu("FileUpload");
+
+    EXPECT_EQ(dialogs.seen, Seen({"message"}));
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(dialogs.messages.first().startsWith(QStringLiteral("Another upload of this site")))
+        << dialogs.messages.first().toStdString();
+    EXPECT_EQ(server.logins(), 0);
+    EXPECT_FALSE(QFile::exists(server.home() + QStringLiteral("/Travel.blog_files/rss.xml")));
+}
+
 // A refused login is tried once and told once; a blog that has no password is
 // told where to type one.
 TEST_F(Upload, aRefusedLoginIsTriedOnceAndToldOnce_andAMissingPasswordWithWhereToTypeIt)
