@@ -185,17 +185,14 @@ ExclusiveLock::ExclusiveLock(const QString &name)
         folder = QDir::tempPath();
     const QByteArray path = QFile::encodeName(pathInFolder(folder, name));
     const int descriptor = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (descriptor < 0) {
-        m_reason = QString::fromLocal8Bit(std::strerror(errno));
+    if (descriptor < 0)
         return;
-    }
     int locked;
     do
         locked = ::flock(descriptor, LOCK_EX | LOCK_NB);
     while (locked != 0 && errno == EINTR);
     if (locked != 0) {
         m_heldElsewhere = errno == EWOULDBLOCK;
-        m_reason = QString::fromLocal8Bit(std::strerror(errno));
         ::close(descriptor);
         return;
     }

@@ -118,15 +118,13 @@ public:
     ExclusiveLock &operator=(const ExclusiveLock &) = delete;
 
     bool isHeld() const { return m_descriptor >= 0; }
-    // Not held because another holder has it; otherwise the lock could not
-    // be made at all (reason() tells why).
+    // Not held because another holder has it, rather than because the lock
+    // could not be made at all (no runtime folder to keep it in).
     bool heldElsewhere() const { return m_heldElsewhere; }
-    QString reason() const { return m_reason; }
 
 private:
     int m_descriptor = -1;
     bool m_heldElsewhere = false;
-    QString m_reason;
 };
 
 // Replaces a file with the bytes in one step: the old file stays whole until

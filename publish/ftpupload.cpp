@@ -547,7 +547,7 @@ FtpConnection::FtpConnection(const FtpLogin &login)
 
 bool FtpConnection::holdSite(const QString &folderUrl, QString *why)
 {
-    if (m_sites.contains(folderUrl))
+    if (m_sites.count(folderUrl))
         return true;
     const QString name
         = QStringLiteral("nuvari-upload-%1.lock")
@@ -560,8 +560,7 @@ bool FtpConnection::holdSite(const QString &folderUrl, QString *why)
         return false;
     }
     // Where no lock can be made at all (no runtime folder to keep it in), the upload goes on unguarded.
-    m_sites << folderUrl;
-    m_siteLocks.push_back(std::move(lock));
+    m_sites.emplace(folderUrl, std::move(lock));
     return true;
 }
 

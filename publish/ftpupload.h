@@ -5,8 +5,8 @@
 #include <QStringList>
 
 #include <functional>
+#include <map>
 #include <memory>
-#include <vector>
 
 class FtpTransfer;
 namespace platform {
@@ -118,6 +118,6 @@ private:
     QByteArray m_user;
     QByteArray m_password;
     std::unique_ptr<FtpTransfer> m_transfer;
-    QStringList m_sites; // the server folders of the sites held
-    std::vector<std::unique_ptr<platform::ExclusiveLock>> m_siteLocks;
+    // The sites held, by their server folders.
+    std::map<QString, std::unique_ptr<platform::ExclusiveLock>> m_sites;
 };

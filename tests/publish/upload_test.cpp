@@ -1810,6 +1810,8 @@ TEST(UploadFaults, aServerThatNeverAnswersOneCommandEndsTheUploadWithinTwoStallL
          "Its whole new copy may stay on the server as \u201cf01.html.nuvari-upload.part\u201d."},
         {"RNTO unanswered twice, files arriving between",
          {fault("RNTO", "^f01", Fault::Silent, 1), fault("RNTO", "^f04", Fault::Silent, 1)}},
+        {"RNTO carried out and unanswered twice, files arriving between",
+         {fault("RNTO", "^f01", Fault::SilentAfter, 1), fault("RNTO", "^f04", Fault::SilentAfter, 1)}},
         {"STOR unanswered twice, files arriving between",
          {fault("STOR", "^f0[15]", Fault::Silent, 2)},
          false,
