@@ -4,11 +4,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QStandardPaths>
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -178,25 +179,124 @@ bool replaceFile(const QString &path, const QByteArray &bytes, QString *reason)
     return false;
 }
 
+namespace {
+
+QString g_lockFolder;
+
+// Whether path is a folder of the user's own that no one else may write to;
+// one of the user's that others may is made the user's alone.
+bool ownFolder(const QByteArray &path)
+{
+    struct stat seen { };
+    if (::lstat(path.constData(), &seen) != 0 || !S_ISDIR(seen.st_mode) || seen.st_uid != ::geteuid())
+        return false;
+    return (seen.st_mode & (S_IWGRP | S_IWOTH)) == 0 || ::chmod(path.constData(), 0700) == 0;
+}
+
+// Whether the name still leads to the file that was opened: one put in its
+// place meanwhile is the one every other holder will lock.
+bool stillNamed(const QByteArray &path, const struct stat &opened)
+{
+    struct stat named { };
+    return ::lstat(path.constData(), &named) == 0 && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
+}
+
+// Puts an empty file of the user's own in place of what the name holds, in one step.
+bool replaceWithOwn(const QByteArray &path)
+{
+    QByteArray temporary = path + ".XXXXXX";
+    const int descriptor = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (descriptor < 0)
+        return false;
+    ::close(descriptor);
+    if (::rename(temporary.constData(), path.constData()) == 0)
+        return true;
+    ::unlink(temporary.constData());
+    return false;
+}
+
+// The user's home folder as the system knows it, not as $HOME says.
+QByteArray usersHome()
+{
+    const passwd *user = ::getpwuid(::geteuid());
+    return user && user->pw_dir ? QByteArray(user->pw_dir) : QByteArray();
+}
+
+const char kLockFolderInHome[] = "/.cache/nuvari/locks";
+
+} // namespace
+
+QString usersLockFolderPath()
+{
+    const QByteArray home = usersHome();
+    return home.isEmpty() ? QString() : QFile::decodeName(home + kLockFolderInHome);
+}
+
+QString lockFolder()
+{
+    if (!g_lockFolder.isEmpty())
+        return ownFolder(QFile::encodeName(g_lockFolder)) ? g_lockFolder : QString();
+    const QByteArray home = usersHome();
+    if (home.isEmpty())
+        return {};
+    // Each folder on the way from the home that is missing is made the user's alone.
+    const QByteArray path = home + kLockFolderInHome;
+    for (qsizetype slash = path.indexOf('/', home.size() + 1); slash >= 0; slash = path.indexOf('/', slash + 1))
+        ::mkdir(path.left(slash).constData(), 0700);
+    ::mkdir(path.constData(), 0700);
+    return ownFolder(path) ? QFile::decodeName(path) : QString();
+}
+
+void setLockFolder(const QString &folder)
+{
+    g_lockFolder = folder;
+}
+
 ExclusiveLock::ExclusiveLock(const QString &name)
 {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    const QString folder = lockFolder();
     if (folder.isEmpty())
-        folder = QDir::tempPath();
+        return;
     const QByteArray path = QFile::encodeName(pathInFolder(folder, name));
-    const int descriptor = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (descriptor < 0)
-        return;
-    int locked;
-    do
-        locked = ::flock(descriptor, LOCK_EX | LOCK_NB);
-    while (locked != 0 && errno == EINTR);
-    if (locked != 0) {
-        m_heldElsewhere = errno == EWOULDBLOCK;
+    // A few rounds at most: each ends with a file of the user's own under the
+    // name, unless another holder replaced it meanwhile.
+    for (int round = 0; round < 4; ++round) {
+        // Read only: a lock needs no more, and no file of another's is written;
+        // a pipe put there is not waited on.
+        const int descriptor = ::open(path.constData(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+        struct stat opened { };
+        if (descriptor >= 0 && ::fstat(descriptor, &opened) != 0) {
+            ::close(descriptor);
+            return;
+        }
+        // A file that is not the user's own (another user's, made while the
+        // folder was open to others, or a link) is never taken as held.
+        const bool own = descriptor >= 0 && S_ISREG(opened.st_mode) && opened.st_uid == ::geteuid();
+        if (!own) {
+            const bool foreign = descriptor >= 0 || errno == ELOOP || errno == EACCES;
+            if (descriptor >= 0)
+                ::close(descriptor);
+            if (!foreign || !replaceWithOwn(path))
+                return;
+            continue;
+        }
+        int locked;
+        do
+            locked = ::flock(descriptor, LOCK_EX | LOCK_NB);
+        while (locked != 0 && errno == EINTR);
+        const bool busy = locked != 0 && errno == EWOULDBLOCK;
+        if (locked == 0 && stillNamed(path, opened)) {
+            m_descriptor = descriptor;
+            return;
+        }
         ::close(descriptor);
-        return;
+        if (busy && stillNamed(path, opened)) {
+            m_heldElsewhere = true;
+            return;
+        }
+        if (locked != 0 && !busy)
+            return;
     }
-    m_descriptor = descriptor;
 }
 
 ExclusiveLock::~ExclusiveLock()

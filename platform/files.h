@@ -106,10 +106,12 @@ private:
 };
 
 // A lock on a name, taken at once or not at all, and held while the object
-// lives, against every other holder on this computer: another object of this
-// program or another program. The system lets it go with the process that
-// held it, so one that crashed or was killed holds nothing back. The names
-// are kept as files in the user's runtime folder.
+// lives, against every other holder among the user's programs on this
+// computer: another object of this program or another program. The system
+// lets it go with the process that held it, so one that crashed or was killed
+// holds nothing back. The names are kept as files in lockFolder(); a file
+// there that is not the user's own is never taken as held, and gives way to
+// one that is.
 class ExclusiveLock {
 public:
     explicit ExclusiveLock(const QString &name);
@@ -119,13 +121,25 @@ public:
 
     bool isHeld() const { return m_descriptor >= 0; }
     // Not held because another holder has it, rather than because the lock
-    // could not be made at all (no runtime folder to keep it in).
+    // could not be made at all (no folder of the user's own to keep it in).
     bool heldElsewhere() const { return m_heldElsewhere; }
 
 private:
     int m_descriptor = -1;
     bool m_heldElsewhere = false;
 };
+
+// The folder the user's locks are kept in: ".cache/nuvari/locks" in the home
+// folder the system knows for the user, whatever the program's environment
+// says ($HOME, $XDG_RUNTIME_DIR), so that every program of the user finds
+// the same one. Only the user may write there: it is made so where missing,
+// and a folder that is not the user's own gives "", as does one that cannot
+// be made. setLockFolder puts another folder in its place (tests keep their
+// locks apart so); "" goes back to the user's own.
+QString lockFolder();
+void setLockFolder(const QString &folder);
+// Where the user's own lock folder is, made or not.
+QString usersLockFolderPath();
 
 // Replaces a file with the bytes in one step: the old file stays whole until
 // the new one is complete on disk. False, with the reason, when that fails.

@@ -131,22 +131,19 @@ public:
 
     SendOutcome run()
     {
-        SendOutcome outcome = [&] {
-            const Stored stored = storeTemporary();
-            if (stored.ended)
-                return *stored.ended;
-            const Renamed renamed = renameIntoPlace(stored.copy);
-            if (renamed.ended)
-                return *renamed.ended;
-            return sendUnderOwnName(stored.copy, renamed);
-        }();
+        const Stored stored = storeTemporary();
+        if (stored.ended)
+            return arrivedIfSent(*stored.ended);
+        const Renamed renamed = renameIntoPlace(stored.copy);
         // A file the server holds only by what it tells after losing a reply
         // of the file's own is no sign that it still answers: a server that
         // carries out each rename and never answers it would otherwise cost a
         // stall limit and a login for every file.
-        if (outcome.sent && !m_onEvidenceOnly)
-            m_transfer.arrived();
-        return outcome;
+        if (renamed.onEvidenceOnly)
+            return *renamed.ended;
+        if (renamed.ended)
+            return arrivedIfSent(*renamed.ended);
+        return arrivedIfSent(sendUnderOwnName(stored.copy, renamed));
     }
 
 private:
@@ -160,6 +157,8 @@ private:
         Ended ended;
         bool oldMayBeGone {false}; // the old copy was deleted, or may have been
         QString refusal {}; // the server's words for the refusal
+        // The file is in place only by what the server told after its rename's reply was lost.
+        bool onEvidenceOnly {false};
     };
     // A temporary copy that was not deleted.
     struct Removal {
@@ -184,7 +183,7 @@ private:
         if (stored.stop != FtpStop::No)
             return {SendOutcome {false, stored.reason, stored.stop}};
         if (!left)
-            return {failedKeepingOld(stored.reason)};
+            return {failedKeepingOld(stored.reason, NewCopy::Partial)};
         return {failedRemovingCopy(stored.reason, NewCopy::Partial)};
     }
 
@@ -211,8 +210,9 @@ private:
             if (renamed.done)
                 return {SendOutcome {true, {}}};
             if (!renamed.unanswered.isEmpty()) {
+                // The one way a lost reply settles as sent is on the server's evidence.
                 if (Ended settled = settleLostRename(copy, oldMayBeGone))
-                    return {settled};
+                    return {settled, false, {}, settled->sent};
                 renamed = rename();
                 continue;
             }
@@ -230,7 +230,7 @@ private:
             // A server that refused the DELE still holds the old copy; one whose reply never came is asked.
             bool gone = removed.done;
             if (!removed.unanswered.isEmpty()) {
-                const FtpHeld own = held(m_ownName);
+                const FtpHeld own = held(m_ownName, copy);
                 if (own.stop != FtpStop::No)
                     return {endedBy(own.stop, own.said, notRenamed(true), {})};
                 oldMayBeGone = own.state != FtpHeld::State::Held;
@@ -252,19 +252,16 @@ private:
     // which could leave it holding neither copy.
     Ended settleLostRename(NewCopy copy, bool oldMayBeGone)
     {
-        const FtpHeld newCopy = held(m_temporaryName);
+        const FtpHeld newCopy = held(m_temporaryName, copy);
         if (newCopy.stop != FtpStop::No)
             return endedBy(newCopy.stop, newCopy.said, maybeRenamed(oldMayBeGone, true), copy);
         if (newCopy.state == FtpHeld::State::Held && newCopy.size == m_size)
             return {};
-        const FtpHeld own = held(m_ownName);
+        const FtpHeld own = held(m_ownName, copy);
         if (own.stop != FtpStop::No)
             return endedBy(own.stop, own.said, maybeRenamed(oldMayBeGone, true), copy);
-        if (newCopy.state == FtpHeld::State::None && copy == NewCopy::Whole && own.state == FtpHeld::State::Held
-            && own.size == m_size) {
-            m_onEvidenceOnly = true;
+        if (newCopy.state == FtpHeld::State::None && own.state == FtpHeld::State::Held && own.size == m_size)
             return SendOutcome {true, {}};
-        }
         const QString unsure
             = QStringLiteral("The server did not answer whether it gave the new copy the file's "
                              "name. Asked afterwards for the size of \u201c%1\u201d, %2, and for "
@@ -290,11 +287,11 @@ private:
     // sizes cannot say, and is taken at its word that it took the copy whole.
     Ended unlessStillWhole(NewCopy copy, const QString &refusal, bool oldMayBeGone)
     {
-        const FtpHeld newCopy = held(m_temporaryName);
+        const FtpHeld newCopy = held(m_temporaryName, copy);
         if (newCopy.stop != FtpStop::No)
             return endedBy(newCopy.stop, newCopy.said, notRenamed(oldMayBeGone), unlessGone(copy, oldMayBeGone));
         const bool whole = newCopy.state == FtpHeld::State::Held && newCopy.size == m_size;
-        const bool unknown = !toldSizes(newCopy, copy);
+        const bool unknown = newCopy.state == FtpHeld::State::Unknown;
         if (whole || (unknown && copy != NewCopy::Whole))
             return {};
         const QString gone
@@ -305,7 +302,7 @@ private:
                   .arg(m_temporary, answered(newCopy))
             + QStringLiteral(" So nothing was sent under the file's own name.");
         const QString renaming = QStringLiteral(" Renaming: ") + asSentence(refusal);
-        const FtpHeld own = held(m_ownName);
+        const FtpHeld own = held(m_ownName, copy);
         if (own.stop != FtpStop::No)
             return endedBy(own.stop, own.said, gone + renaming, {});
         QString there;
@@ -339,10 +336,10 @@ private:
             const QString kept = asSentence(arrived + QStringLiteral(": ") + removal.why);
             if (!removal.unanswered) {
                 // A copy the server refused to delete because it holds no such file left nothing behind.
-                const FtpHeld left = held(m_temporaryName);
+                const FtpHeld left = held(m_temporaryName, copy);
                 if (left.stop != FtpStop::No)
                     return endedBy(left.stop, left.said, kept, copy);
-                if (left.state == FtpHeld::State::None && toldSizes(left, copy))
+                if (left.state == FtpHeld::State::None)
                     return {true, {}};
             }
             return {true, kept + mayStay(copy, m_temporary)};
@@ -378,14 +375,14 @@ private:
         const Removal removal = removeTemporary();
         if (removal.stop != FtpStop::No)
             return endedBy(removal.stop, removal.why, failed + more, copy);
-        return failedKeepingOld(failed, more + (removal.unanswered ? mayStay(copy, m_temporary) : QString()));
+        return failedKeepingOld(failed, copy, more + (removal.unanswered ? mayStay(copy, m_temporary) : QString()));
     }
 
     // A file that failed, its new copy gone from the server: the old copy is
     // spoken of only where the server says it holds one.
-    SendOutcome failedKeepingOld(const QString &failed, const QString &more = {})
+    SendOutcome failedKeepingOld(const QString &failed, NewCopy copy, const QString &more = {})
     {
-        const FtpHeld own = held(m_ownName);
+        const FtpHeld own = held(m_ownName, copy);
         if (own.stop != FtpStop::No)
             return endedBy(own.stop, own.said, failed + more, {});
         return {false, asSentence(failed) + (own.state == FtpHeld::State::Held ? kOldCopyStays : QString()) + more};
@@ -439,19 +436,29 @@ private:
     {
         return m_transfer.commands(m_folderUrl, {"RNFR " + m_temporaryName, "RNTO " + m_ownName});
     }
-    FtpHeld held(const QByteArray &which) { return m_transfer.held(m_folderUrl, which); }
+    // What the server tells it holds under a name. Where it says it holds no
+    // file there, it holds none, but only where it gave the new copy's size
+    // after storing it: one that gave none (a 502 to SIZE, or a 550 for every
+    // name, as a server that forbids the command answers) tells nothing by a
+    // refusal, and what it holds is not known.
+    FtpHeld held(const QByteArray &which, NewCopy copy)
+    {
+        FtpHeld told = m_transfer.held(m_folderUrl, which);
+        if (told.state == FtpHeld::State::None && copy != NewCopy::Whole)
+            told.state = FtpHeld::State::Unknown;
+        return told;
+    }
+    SendOutcome arrivedIfSent(SendOutcome outcome)
+    {
+        if (outcome.sent)
+            m_transfer.arrived();
+        return outcome;
+    }
 
     // The new copy is named where it may stay, unless the old one may be gone, which is told instead.
     static std::optional<NewCopy> unlessGone(NewCopy copy, bool oldMayBeGone)
     {
         return oldMayBeGone ? std::nullopt : std::optional<NewCopy>(copy);
-    }
-    // Where a server that tells sizes says it holds no file under a name, it
-    // holds none there. One that gave no size for the new copy after storing
-    // it (a 502 to SIZE, or a 550 for every name) tells nothing by a refusal.
-    static bool toldSizes(const FtpHeld &held, NewCopy copy)
-    {
-        return held.state == FtpHeld::State::Held || (held.state == FtpHeld::State::None && copy == NewCopy::Whole);
     }
     static QString maybeRenamed(bool oldMayBeGone, bool askedInVain)
     {
@@ -478,8 +485,6 @@ private:
     FtpTransfer &m_transfer;
     // The replies the server lost since a file last arrived, before this one began.
     const int m_lostBefore;
-    // The file counts as sent only on what the server told after a reply of its own was lost.
-    bool m_onEvidenceOnly = false;
     QFile &m_file;
     const qint64 m_size;
     const QString m_folderUrl;
@@ -496,6 +501,14 @@ QString ftpUploadUrl(const QString &domain, QString *why)
     // The host goes in its ASCII form, as name servers know it; a port after
     // ":" stays a port. Every part of the path is one folder name.
     const DomainPlace place = domainPlace(domain);
+    // With no domain the address would lead to the server "ftp.", which no name server knows.
+    if (place.host.trimmed().isEmpty()) {
+        if (why)
+            *why = QStringLiteral("No domain is set for this blog, so there is no server to upload to: type it as "
+                                  "\u201cDomain Path to Blog\u201d in the palette's Server pane (Tools > Inspector), "
+                                  "then upload again. Nothing was uploaded.");
+        return {};
+    }
     const QString host = QStringLiteral("ftp.") + place.host;
     const QString ace = QString::fromLatin1(QUrl::toAce(host));
     bool portRead = true;
@@ -545,13 +558,27 @@ FtpConnection::FtpConnection(const FtpLogin &login)
 {
 }
 
+QString ftpSiteKey(const QString &folderUrl)
+{
+    const QUrl url(folderUrl);
+    QString host = url.host(QUrl::FullyEncoded).toLower();
+    // A name that ends with a dot is the same host without it.
+    if (host.endsWith(u'.'))
+        host.chop(1);
+    QString folder = url.path(QUrl::FullyDecoded);
+    if (!folder.endsWith(u'/'))
+        folder += u'/';
+    return QStringLiteral("ftp://%1:%2%3").arg(host).arg(url.port(21)).arg(folder);
+}
+
 bool FtpConnection::holdSite(const QString &folderUrl, QString *why)
 {
-    if (m_sites.count(folderUrl))
+    const QString site = ftpSiteKey(folderUrl);
+    if (m_sites.count(site))
         return true;
     const QString name
         = QStringLiteral("nuvari-upload-%1.lock")
-              .arg(QString::fromLatin1(QCryptographicHash::hash(folderUrl.toUtf8(), QCryptographicHash::Sha1).toHex()));
+              .arg(QString::fromLatin1(QCryptographicHash::hash(site.toUtf8(), QCryptographicHash::Sha1).toHex()));
     auto lock = std::make_unique<platform::ExclusiveLock>(name);
     if (lock->heldElsewhere()) {
         *why = QStringLiteral("Another upload of this site (to \u201c%1\u201d) is running on this computer, from "
@@ -559,8 +586,8 @@ bool FtpConnection::holdSite(const QString &folderUrl, QString *why)
                    .arg(QUrl(folderUrl).toDisplayString());
         return false;
     }
-    // Where no lock can be made at all (no runtime folder to keep it in), the upload goes on unguarded.
-    m_sites.emplace(folderUrl, std::move(lock));
+    // Where no lock can be made at all (no folder of the user's own to keep it in), the upload goes on unguarded.
+    m_sites.emplace(site, std::move(lock));
     return true;
 }
 

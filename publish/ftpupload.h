@@ -35,9 +35,15 @@ FtpSettings &ftpSettings();
 
 // The address of the site's folder on its server: "ftp://ftp." + domain + "/",
 // the host in its ASCII form, each part of the domain's path percent-encoded.
-// The login never goes into it. A domain that makes no server name gives "",
-// and why, for the user.
+// The login never goes into it. No domain, or one that makes no server name,
+// gives "", and why, for the user.
 QString ftpUploadUrl(const QString &domain, QString *why = nullptr);
+
+// What names the site whose server folder folderUrl names (ending in "/"),
+// however the address spells it: the host as the server knows it, the port
+// (21 where none is given) and the folder, so that "ftp://ftp.example.test/",
+// "ftp://FTP.example.test:021/" and "ftp://ftp.example.test.:21/" name one site.
+QString ftpSiteKey(const QString &folderUrl);
 
 // The name a file is sent under beside its old copy on the server, before it
 // takes the old one's place: the same in every upload, so that the next upload
@@ -87,7 +93,8 @@ public:
 
     // Takes the site whose server folder folderUrl names (ending in "/") for
     // this connection's uploads until it goes, unless another upload of that
-    // site is running on this computer, in this program or another: then
+    // site (ftpSiteKey) is running among the user's programs on this
+    // computer, in this program or another: then
     // false, and why, for the user. Every item sent takes its site so first,
     // and sends nothing where it cannot: two uploads of one site at once share
     // each file's temporary name, and would mix their copies of a file.
@@ -118,6 +125,6 @@ private:
     QByteArray m_user;
     QByteArray m_password;
     std::unique_ptr<FtpTransfer> m_transfer;
-    // The sites held, by their server folders.
+    // The sites held, by ftpSiteKey.
     std::map<QString, std::unique_ptr<platform::ExclusiveLock>> m_sites;
 };

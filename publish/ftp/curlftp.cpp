@@ -237,8 +237,10 @@ private:
         const QByteArray said = m_exchange.replyText.join(" / ");
         const QByteArray whole = said.isEmpty() ? line.first(3) : line.first(3) + ' ' + said;
         m_exchange.replyText.clear();
-        if (m_exchange.awaiting.isEmpty())
+        if (m_exchange.awaiting.isEmpty()) {
+            m_exchange.greeted = true;
             return;
+        }
         const QByteArray command = m_exchange.awaiting.first();
         // A preliminary reply: the command goes on.
         if (line[0] == '1') {
@@ -382,6 +384,12 @@ private:
             return serverSaid();
         if (stoppedPartWay(code))
             return cutPartWay();
+        if (code == CURLE_OPERATION_TIMEDOUT && loginUnanswered()) {
+            // Given up by this end, or by libcurl's limit on making a connection, which takes in the login.
+            const long limit = m_exchange.gaveUp ? m_settings.stallSeconds : m_settings.connectTimeoutSeconds;
+            return limit == 1 ? QStringLiteral("The server did not answer the login within a second.")
+                              : QStringLiteral("The server did not answer the login within %1 seconds.").arg(limit);
+        }
         if (code == CURLE_OPERATION_TIMEDOUT && m_exchange.gaveUp)
             return m_settings.stallSeconds == 1
                 ? QStringLiteral("The server was silent for a second.")
@@ -397,6 +405,17 @@ private:
         if (!detail.isEmpty() && detail != reason)
             reason += QStringLiteral(" (") + detail + u')';
         return reason;
+    }
+
+    // Whether the server took the connection and then left the login
+    // unfinished: it never greeted, or left a command of the login (or the
+    // handshake that secures it) unanswered.
+    bool loginUnanswered() const
+    {
+        curl_off_t connected = 0;
+        return !m_exchange.reached
+            && (m_exchange.greeted
+                || (curl_easy_getinfo(m_curl, CURLINFO_CONNECT_TIME_T, &connected) == CURLE_OK && connected > 0));
     }
 
     // Whether the file being stored failed because its data connection was
@@ -825,6 +844,7 @@ private:
         QByteArray folderRefusal; // the server's refusal to make a folder
         QByteArray openReply; // the code of a reply of several lines being read
         QList<QByteArray> replyText; // what the lines of the reply being read say
+        bool greeted = false; // the server greeted a connection the request opened
         bool reached = false; // the request got past the login
         bool storeSent = false;
         bool storeBegun = false; // the server said it was opening the file's data connection

@@ -9,6 +9,8 @@
 
 #include <QStringList>
 
+#include <optional>
+
 namespace {
 
 void closeProgressWindow()
@@ -25,30 +27,15 @@ struct ProgressWindowCloser {
     ~ProgressWindowCloser() { closeProgressWindow(); }
 };
 
-} // namespace
-
-void uploadBlog(Main &main, const QString &frontPage)
+// Sends the site's folder and then its front page through the session's
+// login, showing each in the progress window, and answers what is to be told.
+QStringList sendSite(const QString &frontPage, const QString &url)
 {
-    QString noServer;
-    const QString url = ftpUploadUrl(main.domainpath, &noServer);
-    if (url.isEmpty()) {
-        platform::dialogs().message(noServer);
-        return;
-    }
-    // A second upload of a site already being uploaded, from this program or
-    // another, sends nothing: the two would mix their copies of a file.
-    UploadSession session({main.domainuser, main.domainpass});
-    QString busy;
-    if (!session.connection().holdSite(url, &busy)) {
-        platform::dialogs().message(busy);
-        return;
-    }
     // Every upload starts with a fresh window.
     closeProgressWindow();
     // The window is reached anew at each step: the user may close it while a
     // transfer runs, and the next step then brings up a new one.
     auto progress = [] { return ProgressWindow::instance(); };
-    const ProgressWindowCloser closer;
 
     // The folder goes first and the front page last, and the front page only
     // when every file of its folder arrived: the page on the server then never
@@ -91,8 +78,39 @@ void uploadBlog(Main &main, const QString &frontPage)
         failures << QStringLiteral("The front page was not sent, so the site on the server keeps the front page it had "
                                    "before, if it had one.");
     }
+    return failures;
+}
 
-    closeProgressWindow();
+} // namespace
+
+void uploadBlog(Main &main, const QString &frontPage)
+{
+    QString noServer;
+    const QString url = ftpUploadUrl(main.domainpath, &noServer);
+    if (url.isEmpty()) {
+        platform::dialogs().message(noServer);
+        return;
+    }
+    // The session holds the site and the login to its server, and lets both
+    // go once the upload ends, before anything is told: while the user reads
+    // what became of it, the server keeps no idle login, and another upload
+    // of the site may run. A second upload of a site already being uploaded,
+    // from this program or another, sends nothing: the two would mix their
+    // copies of a file.
+    std::optional<UploadSession> session(std::in_place, FtpLogin {main.domainuser, main.domainpass});
+    QString busy;
+    if (!session->connection().holdSite(url, &busy)) {
+        session.reset();
+        platform::dialogs().message(busy);
+        return;
+    }
+    QStringList failures;
+    {
+        const ProgressWindowCloser closer;
+        failures = sendSite(frontPage, url);
+        // The window shows the last outcome while the login is let go.
+        session.reset();
+    }
     if (!failures.isEmpty())
         platform::dialogs().message(failures.join(QStringLiteral("\n\n")));
 }

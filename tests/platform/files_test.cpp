@@ -6,11 +6,19 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
 
 TEST(PathTexts, anEmptyPathOrAFolderGivesNoFile)
 {
@@ -161,4 +169,109 @@ TEST(ContentDigest, tellsBytesApartHoweverTheyWereCutIntoPieces)
     out.close();
     EXPECT_EQ(platform::ContentDigest::ofFile(file), whole);
     EXPECT_TRUE(platform::ContentDigest::ofFile(folder.filePath(QStringLiteral("none"))).isEmpty());
+}
+
+namespace {
+
+// Keeps the locks in a folder of the test's own while it lives.
+struct LocksIn {
+    const QString before = platform::lockFolder();
+    explicit LocksIn(const QString &folder) { platform::setLockFolder(folder); }
+    ~LocksIn() { platform::setLockFolder(before); }
+};
+
+} // namespace
+
+// A lock is taken at once or not at all: while another holder has it, it is
+// not held, and says why; it is let go with its holder. What lies under its
+// name that is not a file of the user's own (another user's file, held by
+// that user's program; a link to a file held elsewhere; a pipe) is never
+// taken as held, nor waited on: a file of the user's takes its place.
+TEST(ExclusiveLock, isHeldByOneHolderAtATime_andNeverHeldBackByWhatIsNotTheUsersOwnFile)
+{
+    QTemporaryDir folder;
+    const LocksIn locks(folder.path());
+    {
+        platform::ExclusiveLock first(QStringLiteral("site.lock"));
+        platform::ExclusiveLock second(QStringLiteral("site.lock"));
+        EXPECT_TRUE(first.isHeld());
+        EXPECT_FALSE(second.isHeld());
+        EXPECT_TRUE(second.heldElsewhere());
+        EXPECT_TRUE(platform::ExclusiveLock(QStringLiteral("other.lock")).isHeld());
+    }
+    EXPECT_TRUE(platform::ExclusiveLock(QStringLiteral("site.lock")).isHeld());
+
+    QTemporaryDir elsewhere;
+    const QByteArray outside = QFile::encodeName(elsewhere.filePath(QStringLiteral("held")));
+    QFile(QFile::decodeName(outside)).open(QIODevice::WriteOnly);
+    const struct {
+        const char *name;
+        bool needsRoot;
+        std::function<bool(const QByteArray &)> put;
+    } cases[] = {
+        {"another user's file, open to all", true,
+         [](const QByteArray &path) {
+             QFile(QFile::decodeName(path)).open(QIODevice::WriteOnly);
+             return ::chown(path.constData(), 65534, 65534) == 0 && ::chmod(path.constData(), 0666) == 0;
+         }},
+        {"a link to a file held elsewhere", false,
+         [&](const QByteArray &path) { return ::symlink(outside.constData(), path.constData()) == 0; }},
+        {"a pipe", false, [](const QByteArray &path) { return ::mkfifo(path.constData(), 0600) == 0; }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.needsRoot && ::geteuid() != 0)
+            continue;
+        const QString name = QString::fromLatin1(c.name).replace(u' ', u'-') + QStringLiteral(".lock");
+        const QByteArray path = QFile::encodeName(folder.filePath(name));
+        ASSERT_TRUE(c.put(path));
+        // Its owner's program holds whatever the name leads to.
+        const int othersHold = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (othersHold >= 0)
+            ::flock(othersHold, LOCK_EX | LOCK_NB);
+
+        const platform::ExclusiveLock lock(name);
+
+        EXPECT_TRUE(lock.isHeld());
+        struct stat now { };
+        ASSERT_EQ(::lstat(path.constData(), &now), 0);
+        EXPECT_TRUE(S_ISREG(now.st_mode));
+        EXPECT_EQ(now.st_uid, ::geteuid());
+        EXPECT_FALSE(platform::ExclusiveLock(name).isHeld()) << "the user's own file holds it now";
+        if (othersHold >= 0)
+            ::close(othersHold);
+    }
+    EXPECT_TRUE(QFileInfo(QFile::decodeName(outside)).isFile()) << "what a link led to is left alone";
+}
+
+// Every program of the user finds the same lock folder, whatever its
+// environment says, and only the user may write there; a folder that is not
+// the user's own keeps no locks, and holds none back.
+TEST(ExclusiveLock, theLockFolderIsTheUsersOwnWhateverTheEnvironmentSays)
+{
+    const QString folder = platform::usersLockFolderPath();
+    EXPECT_TRUE(folder.endsWith(QStringLiteral("/.cache/nuvari/locks"))) << folder.toStdString();
+    const QByteArray home = qgetenv("HOME");
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    const QByteArray cache = qgetenv("XDG_CACHE_HOME");
+    qputenv("HOME", "/nowhere");
+    qunsetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_CACHE_HOME", "/elsewhere");
+    EXPECT_EQ(platform::usersLockFolderPath(), folder);
+    qputenv("HOME", home);
+    qputenv("XDG_RUNTIME_DIR", runtime);
+    qputenv("XDG_CACHE_HOME", cache);
+
+    QTemporaryDir open;
+    ASSERT_EQ(::chmod(QFile::encodeName(open.path()).constData(), 0777), 0);
+    const LocksIn locks(open.path());
+    EXPECT_EQ(platform::lockFolder(), open.path());
+    EXPECT_EQ(QFileInfo(open.path()).permissions() & (QFile::WriteGroup | QFile::WriteOther), 0);
+    if (::geteuid() != 0)
+        return;
+    ASSERT_EQ(::chown(QFile::encodeName(open.path()).constData(), 65534, 65534), 0);
+    EXPECT_EQ(platform::lockFolder(), QString());
+    const platform::ExclusiveLock lock(QStringLiteral("site.lock"));
+    EXPECT_FALSE(lock.isHeld());
+    EXPECT_FALSE(lock.heldElsewhere());
 }

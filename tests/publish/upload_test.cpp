@@ -18,7 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <netinet/in.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -235,7 +237,11 @@ TEST(Upload, theServerAddressCarriesTheDomainOnly)
         // The host in the form name servers know.
         {"bücher.example/ä", "ftp://ftp.xn--bcher-kva.example/%C3%A4/"},
         {"BÜCHER.example:2121", "ftp://ftp.xn--bcher-kva.example:2121/"},
-        {"", "ftp://ftp./"},
+        // No domain leads to no server: "ftp." is none.
+        {"", ""},
+        {"  ", ""},
+        {":2121", ""},
+        {"/my blog", ""},
         // A domain that makes no server name gives none, and nothing typed as
         // the domain can become a login or end the address early.
         {"me@evil.test", ""},
@@ -249,6 +255,11 @@ TEST(Upload, theServerAddressCarriesTheDomainOnly)
         EXPECT_EQ(ftpUploadUrl(QString::fromUtf8(c.domain), &why), QString::fromUtf8(c.url)) << c.domain;
         EXPECT_EQ(why.isEmpty(), *c.url != '\0') << c.domain;
     }
+    QString why;
+    ftpUploadUrl(QString(), &why);
+    EXPECT_EQ(why.toStdString(),
+              "No domain is set for this blog, so there is no server to upload to: type it as \u201cDomain Path to "
+              "Blog\u201d in the palette's Server pane (Tools > Inspector), then upload again. Nothing was uploaded.");
 }
 
 TEST(Upload, aDomainWithLettersOutsideAsciiUploads)
@@ -398,10 +409,8 @@ TEST(Upload, aServerThatNeverAnswersIsGivenUp)
     const Answer answer = sendFile(site.page);
     ::close(fd);
     EXPECT_EQ(answer.text, QStringLiteral("failed"));
-    // Given up by this end after the stall limit, or by libcurl's own limit on a reply.
-    EXPECT_TRUE(answer.reason == QStringLiteral("The server was silent for a second.")
-                || answer.reason.contains(QStringLiteral("Timeout"), Qt::CaseInsensitive))
-        << answer.reason.toStdString();
+    // Given up by this end after the stall limit, or by libcurl's own limit on a connection, told alike.
+    EXPECT_EQ(answer.reason, QStringLiteral("The server did not answer the login within a second."));
 }
 
 TEST(Upload, valuesOfTheWrongKindOrNoLoginSendNothing)
@@ -901,6 +910,98 @@ TEST(Upload, aSecondUploadOfASiteWhileOneRunsSendsNothing_andAKilledOneHoldsNone
     EXPECT_EQ(differingFiles(tree(server.home()), tree(dir.path())), QStringList());
 }
 
+// One upload of a site at a time goes by the site, however its address is
+// spelled: the port 21 written out, the host in capitals, a port with a
+// leading zero, a host that ends with a dot. While the site is being
+// uploaded, none of them sends a file or a folder, nor logs in. Another
+// folder on the same server is another site.
+TEST(Upload, whileASiteIsBeingUploadedNoSpellingOfItsAddressSendsAnything)
+{
+    Site site;
+    TestFtpServer server;
+    ASSERT_TRUE(server.running());
+    Route route(server.route(kDomain));
+    UploadSession running({QStringLiteral("tester"), QStringLiteral("secret")});
+    QString why;
+    ASSERT_TRUE(running.connection().holdSite(ftpUploadUrl(kDomain), &why)) << why.toStdString();
+
+    const struct {
+        const char *domain;
+        bool refused;
+    } cases[] = {
+        {"example.test:21", true},
+        {"EXAMPLE.test:021", true},
+        {"example.test.", true},
+        {"example.test/elsewhere", false},
+    };
+    using Upload = QString (*)(const QVariantList &, QString *);
+    const std::pair<QString, Upload> items[] = {{site.page, uploadFile}, {site.folder, uploadFolder}};
+    for (const auto &c : cases) {
+        for (const auto &[item, upload] : items) {
+            SCOPED_TRACE(std::string(c.domain) + ": " + QFileInfo(item).fileName().toStdString());
+            const int loginsBefore = server.logins();
+            UploadSession session({QStringLiteral("tester"), QStringLiteral("secret")});
+            QString reason;
+            const QString answer = upload({item, ftpUploadUrl(QString::fromUtf8(c.domain))}, &reason);
+            if (!c.refused) {
+                EXPECT_EQ(answer, kTrue) << reason.toStdString();
+                continue;
+            }
+            EXPECT_EQ(answer, QStringLiteral("failed"));
+            EXPECT_TRUE(reason.startsWith(QStringLiteral("Another upload of this site"))) << reason.toStdString();
+            EXPECT_EQ(server.logins(), loginsBefore);
+        }
+    }
+    EXPECT_EQ(tree(server.home()).count(QStringLiteral("Travel.blog.html")), 0u);
+    EXPECT_EQ(readFile(server.home() + QStringLiteral("/elsewhere/Travel.blog.html")), readFile(site.page));
+}
+
+// A lock file where the program keeps its locks that is not the user's own
+// (another user's, open to all and held by that user's program) holds no
+// upload back: it gives way to one of the user's, which the upload holds.
+TEST(Upload, aLockFileThatIsNotTheUsersOwnHoldsNoUploadBack)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "making a file another user's takes the rights of root";
+    Site site;
+    TestFtpServer server;
+    ASSERT_TRUE(server.running());
+    Route route(server.route(kDomain));
+    QString lockFile;
+    {
+        UploadSession earlier({QStringLiteral("tester"), QStringLiteral("secret")});
+        QString why;
+        ASSERT_TRUE(earlier.connection().holdSite(ftpUploadUrl(kDomain), &why)) << why.toStdString();
+        const QDir folder(platform::lockFolder());
+        const QStringList locks = folder.entryList({QStringLiteral("*.lock")}, QDir::Files);
+        ASSERT_EQ(locks.size(), 1) << locks.join(u' ').toStdString();
+        lockFile = folder.filePath(locks.first());
+    }
+    const QByteArray path = QFile::encodeName(lockFile);
+    ASSERT_EQ(::chown(path.constData(), 65534, 65534), 0);
+    ASSERT_EQ(::chmod(path.constData(), 0666), 0);
+    const int othersHold = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(othersHold, 0);
+    ASSERT_EQ(::flock(othersHold, LOCK_EX | LOCK_NB), 0);
+
+    {
+        UploadSession session({QStringLiteral("tester"), QStringLiteral("secret")});
+        const Answer folder = sendFolder(site.folder);
+        const Answer page = sendFile(site.page);
+        EXPECT_EQ(folder.text, kTrue) << folder.reason.toStdString();
+        EXPECT_EQ(page.text, kTrue) << page.reason.toStdString();
+        // And the lock the upload holds is the user's own, against every other upload of the user's.
+        UploadSession second({QStringLiteral("tester"), QStringLiteral("secret")});
+        EXPECT_NE(uploadFile({site.page, ftpUploadUrl(kDomain)}), kTrue);
+    }
+    ::close(othersHold);
+    struct stat lock { };
+    ASSERT_EQ(::lstat(path.constData(), &lock), 0);
+    EXPECT_EQ(lock.st_uid, ::geteuid());
+    EXPECT_EQ(lock.st_mode & 0777, 0600u);
+    EXPECT_EQ(differingFiles(tree(server.home()), siteFiles(site)), QStringList());
+}
+
 namespace {
 
 // Trusts the test server's own certificate authority for the length of a test.
@@ -1202,6 +1303,7 @@ TEST(UploadFaults, aRenameThatGotNoReplyIsAskedAbout_andNothingIsSentOverTheLive
         bool sent;
         const char *told = ""; // what is told of the picture when it was not sent
         bool stops = false; // the upload stops at the picture, its new copy left under the temporary name
+        bool renamedUntold = false; // the server made the rename, though what it told could not show it
     } cases[] = {
         {"the line drops after RNFR, once",
          {fault("RNFR", "^Big\\.jpg\\.nuvari", Fault::DropsBefore, 1)},
@@ -1241,6 +1343,20 @@ TEST(UploadFaults, aRenameThatGotNoReplyIsAskedAbout_andNothingIsSentOverTheLive
          "\u201cBig.jpg.nuvari-upload.part\u201d, it answered \u201c550 Big.jpg.nuvari-upload.part: Operation not "
          "permitted\u201d, and for that of \u201cBig.jpg\u201d, it answered \u201c213 200000\u201d: the file under "
          "that name is either the new copy or an old one of the same length."},
+        // A server that forbids SIZE refuses it for every name, also right
+        // after the store, and tells nothing by the refusal: not that it
+        // holds no file under the picture's name.
+        {"RNTO is done and its reply lost, on a server that gives no size for any name",
+         {fault("RNTO", "^Big\\.jpg$", Fault::DropsAfter, 1)},
+         QStringLiteral(".*"),
+         false,
+         false,
+         "The server did not answer whether it gave the new copy the file's name. Asked afterwards for the size of "
+         "\u201cBig.jpg.nuvari-upload.part\u201d, it answered \u201c550 Big.jpg.nuvari-upload.part: No such file or "
+         "directory\u201d, and for that of \u201cBig.jpg\u201d, it answered \u201c550 Big.jpg: Operation not "
+         "permitted\u201d: what it holds under that name is not known.",
+         false,
+         true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -1259,7 +1375,7 @@ TEST(UploadFaults, aRenameThatGotNoReplyIsAskedAbout_andNothingIsSentOverTheLive
         const Answer sent = sendFolder(folder);
 
         EXPECT_EQ(sent.text == kTrue, c.sent) << sent.reason.toStdString();
-        EXPECT_EQ(readFile(live), c.sent ? newBytes : oldBytes) << "the live picture";
+        EXPECT_EQ(readFile(live), c.sent || c.renamedUntold ? newBytes : oldBytes) << "the live picture";
         EXPECT_EQ(server.sent("STOR Big.jpg\n"), 0) << server.log().toStdString();
         EXPECT_EQ(QFile::exists(server.home() + QStringLiteral("/Travel.blog_files/after.html")), !c.stops);
         EXPECT_EQ(holdsUploadLeftovers(tree(server.home())), c.stops);
@@ -1585,13 +1701,16 @@ TestScriptedFtpServer::Options slowServer(const SlowServerCase &c, const QList<F
 // to the system, and the server's reply comes only once they are through.
 // Data still leaving for the server is the server taking it, on plain FTP
 // and FTPS alike: the file arrives however many stall limits its tail takes,
-// over the one login.
+// over the one login, though the server replies only a moment after the last
+// of it arrived, as one that writes the file out first does.
 TEST(UploadFaults, aFileTheServerTakesSlowlyArrivesWhateverItsTailTakesToLeave)
 {
     constexpr long kStall = 3;
     for (const SlowServerCase &c : kSlowServers) {
         SCOPED_TRACE(c.name);
-        TestScriptedFtpServer server(slowServer(c));
+        TestScriptedFtpServer::Options options = slowServer(c);
+        options.storeReplyDelayMs = 1000;
+        TestScriptedFtpServer server(options);
         ASSERT_EQ(server.whyNotRunning(), QString());
         FtpsRoute route(server, kStall);
         // The system takes it all at once, and at that rate it takes more than two stall limits to leave.
@@ -1669,6 +1788,78 @@ TEST(UploadFaults, aLiveCopyDeletedWithNoReplyIsToldAsMaybeGone)
                              "arriving between them, the server is taken to deliver no more files. The upload "
                              "stopped there: nothing after it was sent.")
                   .toStdString());
+}
+
+// A server that renames onto no name in use, and deletes the live copy of
+// each file but never answers the deletion, costs a stall limit and a login
+// for each file: asked on a new login, it tells that the old copy is gone,
+// and the file then arrives on a rename it answers. The upload goes on to the
+// end, rather than stop where a live file is deleted and its new copy is on
+// the server only under its temporary name.
+TEST(UploadFaults, aServerThatNeverAnswersTheDeletionOfALiveCopyCostsAStallLimitAndALoginForEachFile)
+{
+    constexpr long kStall = 2;
+    TestScriptedFtpServer::Options options = plainServer({fault("DELE", "^f0[1-3]\\.html$", Fault::SilentAfter, 0)});
+    options.refusesRenamingOnto = QStringLiteral("^f0[1-3]\\.html$");
+    TestScriptedFtpServer server(options);
+    ASSERT_EQ(server.whyNotRunning(), QString());
+    Route route(server.route(), kStall);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("Travel_files"));
+    for (int i = 1; i <= 3; ++i) {
+        const QString name = QStringLiteral("/f0%1.html").arg(i);
+        writeFile(server.home() + QStringLiteral("/Travel_files") + name, patterned(1000 + i, 2 * i));
+        writeFile(folder + name, patterned(2000 + i, 2 * i + 1));
+    }
+
+    qint64 waited = 0;
+    const Answer sent = sendFolderTimed(folder, &waited);
+
+    EXPECT_EQ(sent.text, kTrue) << sent.reason.toStdString();
+    EXPECT_EQ(differingFiles(tree(server.home() + QStringLiteral("/Travel_files")), tree(folder)), QStringList());
+    EXPECT_EQ(server.sent("PASS"), 4) << server.log().toStdString();
+    // A stall limit for each file, and two to spare for a slow machine.
+    EXPECT_LT(waited, 5 * kStall * 1000);
+}
+
+// A server that greets and then never answers a command of the login is told
+// so in plain words, after the limit that gave it up: this end's stall limit,
+// or the limit on making a connection, which takes in the login.
+TEST(UploadFaults, aServerThatNeverAnswersTheLoginIsToldSo)
+{
+    const struct {
+        const char *name;
+        const char *command;
+        bool tls;
+        long stallSeconds;
+        long connectSeconds;
+    } cases[] = {
+        {"USER, given up at the stall limit", "USER", false, 2, 60},
+        {"PASS, given up at the limit on a connection", "PASS", false, 60, 2},
+        {"PASS over TLS, given up at the limit on a connection", "PASS", true, 60, 2},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TestScriptedFtpServer::Options options = plainServer({fault(c.command, ".*", Fault::Silent, 0)});
+        options.tls = c.tls;
+        TestScriptedFtpServer server(options);
+        ASSERT_EQ(server.whyNotRunning(), QString());
+        FtpsRoute route(server, c.stallSeconds);
+        ftpSettings().connectTimeoutSeconds = c.connectSeconds;
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("Travel_files"));
+        writeFile(folder + QStringLiteral("/a.html"), "a");
+
+        qint64 waited = 0;
+        const Answer sent = sendFolderTimed(folder, &waited);
+
+        EXPECT_EQ(sent.text, QStringLiteral("failed"));
+        EXPECT_EQ(sent.reason.toStdString(),
+                  "\u201cTravel_files\u201d could not be uploaded: The server did not "
+                  "answer the login within 2 seconds.");
+        EXPECT_EQ(server.sent(c.command), 1) << server.log().toStdString();
+        EXPECT_LT(waited, 10'000);
+    }
 }
 
 // A server that takes every login after the first and then serves nothing
@@ -2005,22 +2196,46 @@ TEST(UploadFaults, aPlainSendCutPartWayIsToldAsLeavingTheNameCut)
 
 // On a server that renames nothing, a file goes by a plain send after its
 // temporary copy, which is then deleted. A server that will not delete it
-// leaves the file sent, and the copy is named beside it. Where a login
-// refused while the server is asked about that copy ends the upload, the
-// upload ends on that file, told with it, and the next file is not sent.
+// leaves the file sent, and the copy is named beside it, also where the
+// server forbids SIZE and so cannot tell whether the copy is still there.
+// Where a login refused while the server is asked about that copy ends the
+// upload, the upload ends on that file, told with it, and the next file is
+// not sent.
 TEST(UploadFaults, aTemporaryCopyTheServerWillNotDeleteIsNamedBesideTheFileThatArrived)
 {
-    const QString left = QStringLiteral(
+    const QString cannotDelete = QStringLiteral(
         "\u201cTravel_files/a.html\u201d: It arrived under its own name, but its temporary copy could not be deleted: "
-        "The server said: \u201c550 a.html.nuvari-upload.part: Permission denied\u201d. Its whole new copy may stay "
-        "on the server as \u201ca.html.nuvari-upload.part\u201d.");
-    for (const bool loginRefusedAfter : {false, true}) {
-        SCOPED_TRACE(loginRefusedAfter ? "the line closes after it, and the new login is refused" : "alone");
+        "The server said: \u201c550 a.html.nuvari-upload.part: Permission denied\u201d. ");
+    const QString left = cannotDelete
+        + QStringLiteral("Its whole new copy may stay on the server as \u201ca.html.nuvari-upload.part\u201d.");
+    const QString leftUntold = QStringLiteral("Everything in \u201cTravel_files\u201d was uploaded, but the server "
+                                              "kept what some files left behind:\n\n");
+    const struct {
+        const char *name;
+        bool loginRefusedAfter;
+        QString refusesSize;
+        QString told;
+    } cases[] = {
+        {"alone", false, {}, leftUntold + left},
+        {"the line closes after it, and the new login is refused",
+         true,
+         {},
+         QStringLiteral("Not everything in \u201cTravel_files\u201d could be uploaded:\n\n") + left
+             + QStringLiteral("\n\nThe server refused the login, so the upload stopped. The server said: "
+                              "\u201c530 Login incorrect.\u201d")},
+        {"on a server that gives no size for any name", false, QStringLiteral(".*"),
+         leftUntold + cannotDelete
+             + QStringLiteral("Its new copy, which the server said it took whole, may stay on the server as "
+                              "\u201ca.html.nuvari-upload.part\u201d.")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
         TestScriptedFtpServer::Options options = plainServer();
-        if (loginRefusedAfter)
+        if (c.loginRefusedAfter)
             options.faults = {fault("DELE", "^a\\.html", Fault::ClosesAfter, 1)};
         options.renamesNothing = true;
         options.refusesDeleting = QStringLiteral("\\.part$");
+        options.refusesSize = c.refusesSize;
         options.loginsTaken = 1;
         TestScriptedFtpServer server(options);
         ASSERT_EQ(server.whyNotRunning(), QString());
@@ -2028,22 +2243,16 @@ TEST(UploadFaults, aTemporaryCopyTheServerWillNotDeleteIsNamedBesideTheFileThatA
         QTemporaryDir dir;
         const QString files = dir.filePath(QStringLiteral("Travel_files"));
         writeFile(files + QStringLiteral("/a.html"), "a");
-        if (loginRefusedAfter)
+        if (c.loginRefusedAfter)
             writeFile(files + QStringLiteral("/b.html"), "b");
 
         UploadSession session({QStringLiteral("tester"), QStringLiteral("secret")});
         const Answer sent = sendFolder(files);
 
-        EXPECT_EQ(sent.text, loginRefusedAfter ? QStringLiteral("failed") : kTrue);
-        const QString told = loginRefusedAfter
-            ? QStringLiteral("Not everything in \u201cTravel_files\u201d could be uploaded:\n\n") + left
-                + QStringLiteral("\n\nThe server refused the login, so the upload stopped. The server said: "
-                                 "\u201c530 Login incorrect.\u201d")
-            : QStringLiteral("Everything in \u201cTravel_files\u201d was uploaded, but the server kept what some files "
-                             "left behind:\n\n")
-                + left;
-        EXPECT_EQ(sent.reason.toStdString(), told.toStdString());
+        EXPECT_EQ(sent.text, c.loginRefusedAfter ? QStringLiteral("failed") : kTrue);
+        EXPECT_EQ(sent.reason.toStdString(), c.told.toStdString());
         EXPECT_EQ(readFile(server.home() + QStringLiteral("/Travel_files/a.html")), "a");
+        EXPECT_EQ(readFile(server.home() + QStringLiteral("/Travel_files/a.html.nuvari-upload.part")), "a");
         EXPECT_FALSE(QFile::exists(server.home() + QStringLiteral("/Travel_files/b.html")));
     }
 }

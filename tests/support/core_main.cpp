@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/own_runtime_folder.h"
+#include "tests/support/own_lock_folder.h"
 
 int main(int argc, char **argv)
 {
-    useOwnRuntimeFolder();
+    useOwnLockFolder();
     QCoreApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

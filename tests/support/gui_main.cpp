@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/own_runtime_folder.h"
+#include "tests/support/own_lock_folder.h"
 
 int main(int argc, char **argv)
 {
-    useOwnRuntimeFolder();
+    useOwnLockFolder();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // Tests type into the dialogs they drive: Qt's own, whatever the desktop offers.

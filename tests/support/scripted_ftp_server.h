@@ -76,7 +76,10 @@ struct TestScriptedFtpServerOptions {
     bool renamesNothing = false; // RNFR is answered 502, as by a server that renames nothing
     QString refusesRenamingOnto; // a rename onto a name matching it is refused (550)
     QString refusesDeleting; // a name matching it is not deleted (550)
-    QString refusesSize; // a name matching it is given no size (550), whether or not it is there
+    // A name matching it is given no size, as by a server that forbids the
+    // command: "550 NAME: Operation not permitted" where the file is there,
+    // and "550 NAME: No such file or directory" where it is not.
+    QString refusesSize;
     QString refusesMakingFolder; // a folder matching it is not made (550 with the reason)
     // A store takes this many bytes of the file, then answers with
     // storeLimitReply (lines apart by "\n"; "" answers nothing) and resets the
@@ -86,6 +89,9 @@ struct TestScriptedFtpServerOptions {
     // small receive buffer, as over a slow line or a server's rate limit; 0,
     // as fast as it comes.
     qint64 storeBytesPerSecond = 0;
+    // A store is answered this long after the last of its data was read, as
+    // by a server that writes the file out before it replies; 0, at once.
+    int storeReplyDelayMs = 0;
     QString storeLimitReply = QStringLiteral("552 Transfer aborted: file size limit of the account exceeded");
 };
 
@@ -415,12 +421,13 @@ class Session:
                 except (OSError, ssl.SSLError):
                     pass
             conn.close()
+        time.sleep(cfg["storeReplyDelayMs"] / 1000)
         self.answer("226 Transfer complete")
 
     def do_SIZE(self, arg):
         if self.refuses(arg):
             return
-        if matches(cfg["refusesSize"], arg):
+        if matches(cfg["refusesSize"], arg) and os.path.isfile(self.path(arg)):
             self.answer("550 %s: Operation not permitted" % arg)
         elif os.path.isfile(self.path(arg)):
             self.answer("213 %d" % os.path.getsize(self.path(arg)))
@@ -521,6 +528,7 @@ while True:
         config[QStringLiteral("storeLimit")] = static_cast<double>(m_options.storeLimit);
         config[QStringLiteral("storeLimitReply")] = m_options.storeLimitReply;
         config[QStringLiteral("storeBytesPerSecond")] = static_cast<double>(m_options.storeBytesPerSecond);
+        config[QStringLiteral("storeReplyDelayMs")] = m_options.storeReplyDelayMs;
         config[QStringLiteral("tls13Only")] = m_options.tls13Only;
         config[QStringLiteral("renamesNothing")] = m_options.renamesNothing;
         config[QStringLiteral("refusesRenamingOnto")] = m_options.refusesRenamingOnto;

@@ -3,7 +3,9 @@
 #include "platform/ui/dialogs.h"
 #include "publish/upload.h"
 #include "publish/ui/progresswindow.h"
+#include "support/boundedchild.h"
 #include "support/ftp_server.h"
+#include "support/mapped_libraries.h"
 #include "support/ui_support.h"
 
 #include <QApplication>
@@ -12,8 +14,12 @@
 #include <QFile>
 #include <QLabel>
 #include <QPointer>
+#include <QSet>
 #include <QTemporaryDir>
 
+#include <unistd.h>
+
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -29,13 +35,49 @@ struct RecordedDialogs : platform::Dialogs {
     QString page;
     QStringList messages;
     Seen seen;
+    // What happens while the message is shown, as the user reads it.
+    std::function<void()> whileShown;
     QString openFile(const QString &) override { return page; }
     void message(const QString &text) override
     {
         messages << text;
         seen.push_back(ProgressWindow::isOpen() ? "message over a progress window" : "message");
+        if (whileShown)
+            whileShown();
     }
 };
+
+// The connections this process holds open to the port on the loopback
+// address, as the system lists them.
+int connectionsTo(int port)
+{
+    QSet<QByteArray> sockets;
+    const QDir descriptors(QStringLiteral("/proc/self/fd"));
+    for (const QString &fd : descriptors.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        char target[64] = {};
+        const QByteArray link = QFile::encodeName(descriptors.filePath(fd));
+        if (::readlink(link.constData(), target, sizeof target - 1) > 0 && qstrncmp(target, "socket:[", 8) == 0)
+            sockets.insert(QByteArray(target + 8).chopped(1));
+    }
+    int open = 0;
+    for (const char *table : {"/proc/self/net/tcp", "/proc/self/net/tcp6"}) {
+        QFile file(QString::fromLatin1(table));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        file.readLine();
+        while (!file.atEnd()) {
+            // sl local_address rem_address st ... inode
+            const QList<QByteArray> fields = file.readLine().simplified().split(' ');
+            if (fields.size() < 10)
+                continue;
+            const bool toPort = fields[2].split(':').value(1).toInt(nullptr, 16) == port;
+            const bool held = fields[3] == "01" || fields[3] == "08"; // established, or closed only by the server
+            if (toPort && held && sockets.contains(fields[9]))
+                ++open;
+        }
+    }
+    return open;
+}
 
 // Notes each progress window as it closes, with the text it showed last:
 // once it is closed, asking for the window would only make a new, empty one.
@@ -75,6 +117,8 @@ protected:
         writeFile(page, "<html></html>\r");
         writeFile(site.filePath(QStringLiteral("Travel.blog_files/rss.xml")), "<rss/>");
         dialogs.page = page;
+        // A blog with somewhere to go; those that reach a server route it there (account).
+        Main::instance()->domainpath = QStringLiteral("example.test");
         platform::setDialogs(&dialogs);
         closings = std::make_unique<ProgressClosings>(dialogs.seen);
     }
@@ -358,6 +402,66 @@ TEST_F(Upload, aFileTheHostRefusesKeepsTheServersFrontPage_andIsNamedInOneMessag
                              "before, if it had one.")
                   .toStdString());
     EXPECT_EQ(server.logins(), 1);
+}
+
+// An upload lets go of the site and of its login once it has ended, before
+// it tells how it went: while the user reads of a file the host refused, the
+// program holds no connection to the server, and an upload of the same site
+// from another program goes through.
+TEST_F(Upload, whileItsEndIsToldAnUploadHoldsNoLogin_andAnotherUploadOfTheSiteGoesThrough)
+{
+    writeFile(site.filePath(QStringLiteral("Travel.blog_files/.refused.jpg")), "picture");
+    TestFtpServer::Options dotless;
+    dotless.refusesDotNames = true;
+    TestFtpServer server(dotless);
+    ASSERT_TRUE(server.running());
+    account(server, QStringLiteral("example.test"), QStringLiteral("tester"), QStringLiteral("secret"));
+    int connections = -1;
+    int otherUpload = -1;
+    dialogs.whileShown = [&] {
+        connections = connectionsTo(server.port());
+        otherUpload = boundedChild(
+            [&] {
+                UploadSession session({QStringLiteral("tester"), QStringLiteral("secret")});
+                return uploadFile({page, ftpUploadUrl(QStringLiteral("example.test"))}) == QStringLiteral("true") ? 0
+                                                                                                                  : 1;
+            },
+            60);
+    };
+
+    chooseMenu("FileUpload");
+
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(dialogs.messages.first().contains(QStringLiteral("\u201cTravel.blog_files/.refused.jpg\u201d")))
+        << dialogs.messages.first().toStdString();
+    EXPECT_EQ(connections, 0) << "the login was still open";
+    EXPECT_EQ(otherUpload, 0) << "1: the other upload was refused or failed; 142: it waited";
+    EXPECT_EQ(server.logins(), 2);
+    // The front page came only from the other upload: this one held it back.
+    QFile front(server.home() + QStringLiteral("/Travel.blog.html"));
+    ASSERT_TRUE(front.open(QIODevice::ReadOnly));
+    EXPECT_EQ(front.readAll(), "<html></html>\r");
+}
+
+// With no domain, an upload would go to the server "ftp.": it is told where
+// to set the domain instead, and nothing is looked up, connected to or sent.
+TEST_F(Upload, aBlogWithNoDomainIsToldWhereToSetIt_andNothingIsLookedUpOrSent)
+{
+    TestFtpServer server;
+    ASSERT_TRUE(server.running());
+    Main *main = account(server, QString(), QStringLiteral("tester"), QStringLiteral("secret"));
+
+    chooseMenu("FileUpload");
+
+    EXPECT_EQ(dialogs.messages,
+              QStringList({QStringLiteral(
+                  "No domain is set for this blog, so there is no server to upload to: type it as \u201cDomain Path "
+                  "to Blog\u201d in the palette's Server pane (Tools > Inspector), then upload again. Nothing was "
+                  "uploaded.")}));
+    EXPECT_EQ(dialogs.seen, Seen({"message"})) << "no progress window came and went";
+    EXPECT_FALSE(libraryMapped("libcurl")) << "the transfer, which looks names up and connects, was never loaded";
+    EXPECT_EQ(server.logins(), 0);
+    EXPECT_FALSE(main->dataHasChanged);
 }
 
 TEST_F(Upload, aDomainThatMakesNoServerNameIsToldAndNothingIsSent)
