@@ -568,7 +568,7 @@ QString ftpSiteKey(const QString &folderUrl)
     QString folder = url.path(QUrl::FullyDecoded);
     if (!folder.endsWith(u'/'))
         folder += u'/';
-    return QStringLiteral("ftp://%1:%2%3").arg(host).arg(url.port(21)).arg(folder);
+    return QStringLiteral("ftp://%1:%2%3").arg(host, QString::number(url.port(21)), folder);
 }
 
 bool FtpConnection::holdSite(const QString &folderUrl, QString *why)
