@@ -46,7 +46,15 @@ public:
 
     ~CurlTransfer() override
     {
-        // The connections go first: closing them may still ask the handle where they lead.
+        // The connections go first: closing them may still ask the handle where
+        // they lead. The server's answer to the goodbye is waited for a stall
+        // limit at most: the connections close through a handle of the multi
+        // handle's own, which takes its limits from the handle added to it last.
+        if (m_curl && m_multi) {
+            curl_easy_setopt(m_curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, m_settings.stallSeconds);
+            if (curl_multi_add_handle(m_multi, m_curl) == CURLM_OK)
+                curl_multi_remove_handle(m_multi, m_curl);
+        }
         if (m_multi)
             curl_multi_cleanup(m_multi);
         if (m_curl)

@@ -1622,7 +1622,8 @@ TEST(UploadFaults, aLineLostForGoodEndsTheUploadAtOnce)
 // server closes them, and where closing them reads what the server sent long
 // before): hung at the store command, once it took the file's data
 // connection, or part-way through the file. A rename it left unanswered is
-// asked about, and made, on a new connection.
+// asked about, and made, on a new connection. One that falls silent at the
+// goodbye, once everything arrived, is waited for as long, no longer.
 TEST(UploadFaults, aServerThatFallsSilentCostsOneStallLimit)
 {
     constexpr long kStall = 4;
@@ -1632,6 +1633,7 @@ TEST(UploadFaults, aServerThatFallsSilentCostsOneStallLimit)
         bool tls13;
         qint64 bytes = 0; // for HangsDuring
         qsizetype size = 1; // of the file the server falls silent at
+        const char *name = "^a\\.html"; // what the command names
     } cases[] = {
         {"RNFR", Fault::Silent, false},
         {"RNTO", Fault::Silent, false},
@@ -1640,10 +1642,11 @@ TEST(UploadFaults, aServerThatFallsSilentCostsOneStallLimit)
         {"STOR", Fault::HangsOpening, true},
         // Larger than what the connection holds on its way, so that the transfer never ends of itself.
         {"STOR", Fault::HangsDuring, true, 1 << 20, 24 << 20},
+        {"QUIT", Fault::Silent, false, 0, 1, ".*"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << c.command << ", action " << c.action);
-        TestScriptedFtpServer::Options options = plainServer({fault(c.command, "^a\\.html", c.action, 1, c.bytes)});
+        TestScriptedFtpServer::Options options = plainServer({fault(c.command, c.name, c.action, 1, c.bytes)});
         options.tls = c.tls13;
         options.tls13Only = c.tls13;
         TestScriptedFtpServer server(options);
@@ -1660,7 +1663,7 @@ TEST(UploadFaults, aServerThatFallsSilentCostsOneStallLimit)
         // Twice the stall limit, less a second: the silence is waited out once.
         EXPECT_LT(waited, (2 * kStall - 1) * 1000) << sent.reason.toStdString();
         EXPECT_EQ(readFile(server.home() + QStringLiteral("/Travel_files/b.html")), "b");
-        if (QByteArray(c.command).startsWith("RN")) {
+        if (QByteArray(c.command).startsWith("RN") || QByteArray(c.command) == "QUIT") {
             EXPECT_EQ(sent.text, kTrue) << sent.reason.toStdString();
             EXPECT_EQ(readFile(server.home() + QStringLiteral("/Travel_files/a.html")), "a");
         }
