@@ -10,7 +10,6 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 namespace platform {
@@ -181,39 +180,8 @@ bool replaceFile(const QString &path, const QByteArray &bytes, QString *reason)
 
 namespace {
 
-QString g_lockFolder;
-
-// Whether path is a folder of the user's own that no one else may write to;
-// one of the user's that others may is made the user's alone.
-bool ownFolder(const QByteArray &path)
-{
-    struct stat seen { };
-    if (::lstat(path.constData(), &seen) != 0 || !S_ISDIR(seen.st_mode) || seen.st_uid != ::geteuid())
-        return false;
-    return (seen.st_mode & (S_IWGRP | S_IWOTH)) == 0 || ::chmod(path.constData(), 0700) == 0;
-}
-
-// Whether the name still leads to the file that was opened: one put in its
-// place meanwhile is the one every other holder will lock.
-bool stillNamed(const QByteArray &path, const struct stat &opened)
-{
-    struct stat named { };
-    return ::lstat(path.constData(), &named) == 0 && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
-}
-
-// Puts an empty file of the user's own in place of what the name holds, in one step.
-bool replaceWithOwn(const QByteArray &path)
-{
-    QByteArray temporary = path + ".XXXXXX";
-    const int descriptor = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (descriptor < 0)
-        return false;
-    ::close(descriptor);
-    if (::rename(temporary.constData(), path.constData()) == 0)
-        return true;
-    ::unlink(temporary.constData());
-    return false;
-}
+QByteArray g_lockHome;
+std::function<void()> g_beforeLocking;
 
 // The user's home folder as the system knows it, not as $HOME says.
 QByteArray usersHome()
@@ -222,81 +190,166 @@ QByteArray usersHome()
     return user && user->pw_dir ? QByteArray(user->pw_dir) : QByteArray();
 }
 
-const char kLockFolderInHome[] = "/.cache/nuvari/locks";
+QByteArray lockHome()
+{
+    return g_lockHome.isEmpty() ? usersHome() : g_lockHome;
+}
+
+const char *const kLockFolderInHome[] = {".cache", "nuvari", "locks"};
+
+QByteArray lockFolderBelow(const QByteArray &home)
+{
+    QByteArray path = home;
+    for (const char *folder : kLockFolderInHome)
+        path += '/' + QByteArray(folder);
+    return path;
+}
+
+// Opens the folder `name` in the open folder `parent`, made where missing for
+// the user alone. -1 unless it is a folder of the user's own, not a link, that
+// no one else may write to: another user who could rename what it holds could
+// put a lock folder of their own in the way, and so end every lock.
+int openOwnFolder(int parent, const char *name)
+{
+    ::mkdirat(parent, name, 0700);
+    const int folder = ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    struct stat seen { };
+    if (folder >= 0
+        && (::fstat(folder, &seen) != 0 || seen.st_uid != ::geteuid() || (seen.st_mode & (S_IWGRP | S_IWOTH)))) {
+        ::close(folder);
+        return -1;
+    }
+    return folder;
+}
+
+// The lock folder, opened; -1 where there is none of the user's own. Every
+// step is taken from the folder opened before it, so that nothing renamed
+// on the way meanwhile leads elsewhere.
+int openLockFolder()
+{
+    const QByteArray home = lockHome();
+    if (home.isEmpty())
+        return -1;
+    int folder = ::open(home.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (const char *name : kLockFolderInHome) {
+        if (folder < 0)
+            return -1;
+        const int next = openOwnFolder(folder, name);
+        ::close(folder);
+        folder = next;
+    }
+    return folder;
+}
+
+bool ownPlainFile(const struct stat &status)
+{
+    return S_ISREG(status.st_mode) && status.st_uid == ::geteuid();
+}
+
+// Whether the name still leads to the file that was opened: one that a
+// cleaner removed meanwhile makes way for a new file, which the next holder
+// will lock.
+bool stillNamed(int folder, const QByteArray &name, const struct stat &opened)
+{
+    struct stat named { };
+    return ::fstatat(folder, name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == opened.st_dev
+        && named.st_ino == opened.st_ino;
+}
+
+enum class NameTaken { Held, HeldElsewhere, PassedOver, Failed };
+
+// Locks the file of the user's own under `name` in `folder`, made where
+// missing. Anything else there is passed over.
+NameTaken lockName(int folder, const QByteArray &name, int *held)
+{
+    // A few looks at most: each is over unless a cleaner removed the file meanwhile.
+    for (int look = 0; look < 4; ++look) {
+        // Open for writing, though nothing is written: over NFS an exclusive
+        // lock is taken only on a file so opened. Opened so, a pipe never
+        // waits for the other end.
+        const int descriptor = ::openat(folder, name.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (descriptor < 0) {
+            // A link, a folder, a socket, or a file the user may not write to.
+            const bool passed = errno == ELOOP || errno == EISDIR || errno == ENXIO || errno == EACCES;
+            return passed ? NameTaken::PassedOver : NameTaken::Failed;
+        }
+        struct stat opened { };
+        if (::fstat(descriptor, &opened) != 0 || !ownPlainFile(opened)) {
+            // Another user's file, or a pipe: never locked, nothing written.
+            ::close(descriptor);
+            return NameTaken::PassedOver;
+        }
+        if (g_beforeLocking)
+            g_beforeLocking();
+        struct flock whole { };
+        whole.l_type = F_WRLCK;
+        whole.l_whence = SEEK_SET;
+        int locked;
+        do
+            locked = ::fcntl(descriptor, F_OFD_SETLK, &whole);
+        while (locked != 0 && errno == EINTR);
+        const bool busy = locked != 0 && (errno == EAGAIN || errno == EACCES);
+        if (!stillNamed(folder, name, opened)) {
+            ::close(descriptor);
+            continue;
+        }
+        if (locked == 0) {
+            *held = descriptor;
+            return NameTaken::Held;
+        }
+        ::close(descriptor);
+        return busy ? NameTaken::HeldElsewhere : NameTaken::Failed;
+    }
+    return NameTaken::Failed;
+}
+
+// Lock names taken in turn before giving up: more than anyone left behind.
+constexpr int kLockNames = 1000;
 
 } // namespace
 
 QString usersLockFolderPath()
 {
     const QByteArray home = usersHome();
-    return home.isEmpty() ? QString() : QFile::decodeName(home + kLockFolderInHome);
+    return home.isEmpty() ? QString() : QFile::decodeName(lockFolderBelow(home));
 }
 
 QString lockFolder()
 {
-    if (!g_lockFolder.isEmpty())
-        return ownFolder(QFile::encodeName(g_lockFolder)) ? g_lockFolder : QString();
-    const QByteArray home = usersHome();
-    if (home.isEmpty())
+    const int folder = openLockFolder();
+    if (folder < 0)
         return {};
-    // Each folder on the way from the home that is missing is made the user's alone.
-    const QByteArray path = home + kLockFolderInHome;
-    for (qsizetype slash = path.indexOf('/', home.size() + 1); slash >= 0; slash = path.indexOf('/', slash + 1))
-        ::mkdir(path.left(slash).constData(), 0700);
-    ::mkdir(path.constData(), 0700);
-    return ownFolder(path) ? QFile::decodeName(path) : QString();
+    ::close(folder);
+    return QFile::decodeName(lockFolderBelow(lockHome()));
 }
 
-void setLockFolder(const QString &folder)
+void setLockHome(const QString &home)
 {
-    g_lockFolder = folder;
+    g_lockHome = QFile::encodeName(home);
 }
+
+namespace detail {
+void setBeforeLocking(std::function<void()> step)
+{
+    g_beforeLocking = std::move(step);
+}
+} // namespace detail
 
 ExclusiveLock::ExclusiveLock(const QString &name)
 {
-    const QString folder = lockFolder();
-    if (folder.isEmpty())
+    const int folder = openLockFolder();
+    if (folder < 0)
         return;
-    const QByteArray path = QFile::encodeName(pathInFolder(folder, name));
-    // A few rounds at most: each ends with a file of the user's own under the
-    // name, unless another holder replaced it meanwhile.
-    for (int round = 0; round < 4; ++round) {
-        // Read only: a lock needs no more, and no file of another's is written;
-        // a pipe put there is not waited on.
-        const int descriptor = ::open(path.constData(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
-        struct stat opened { };
-        if (descriptor >= 0 && ::fstat(descriptor, &opened) != 0) {
-            ::close(descriptor);
-            return;
+    const QByteArray first = QFile::encodeName(name);
+    for (int index = 0; index < kLockNames; ++index) {
+        const QByteArray candidate = index == 0 ? first : first + '.' + QByteArray::number(index);
+        const NameTaken taken = lockName(folder, candidate, &m_descriptor);
+        if (taken != NameTaken::PassedOver) {
+            m_heldElsewhere = taken == NameTaken::HeldElsewhere;
+            break;
         }
-        // A file that is not the user's own (another user's, made while the
-        // folder was open to others, or a link) is never taken as held.
-        const bool own = descriptor >= 0 && S_ISREG(opened.st_mode) && opened.st_uid == ::geteuid();
-        if (!own) {
-            const bool foreign = descriptor >= 0 || errno == ELOOP || errno == EACCES;
-            if (descriptor >= 0)
-                ::close(descriptor);
-            if (!foreign || !replaceWithOwn(path))
-                return;
-            continue;
-        }
-        int locked;
-        do
-            locked = ::flock(descriptor, LOCK_EX | LOCK_NB);
-        while (locked != 0 && errno == EINTR);
-        const bool busy = locked != 0 && errno == EWOULDBLOCK;
-        if (locked == 0 && stillNamed(path, opened)) {
-            m_descriptor = descriptor;
-            return;
-        }
-        ::close(descriptor);
-        if (busy && stillNamed(path, opened)) {
-            m_heldElsewhere = true;
-            return;
-        }
-        if (locked != 0 && !busy)
-            return;
     }
+    ::close(folder);
 }
 
 ExclusiveLock::~ExclusiveLock()

@@ -7,6 +7,8 @@
 
 #include <sys/stat.h>
 
+#include <functional>
+
 class QFile;
 
 namespace platform {
@@ -109,9 +111,12 @@ private:
 // lives, against every other holder among the user's programs on this
 // computer: another object of this program or another program. The system
 // lets it go with the process that held it, so one that crashed or was killed
-// holds nothing back. The names are kept as files in lockFolder(); a file
-// there that is not the user's own is never taken as held, and gives way to
-// one that is.
+// holds nothing back. The names are kept as files in lockFolder(). What lies
+// under a name that is not a file of the user's own (another user's file, a
+// link, a pipe, a folder, a socket: left from a time others could write
+// there) is never opened as the lock, followed, waited on or replaced: the
+// name is passed over for the next in one fixed order (name, name.1, name.2,
+// ...), so that every program of the user arrives at the same file.
 class ExclusiveLock {
 public:
     explicit ExclusiveLock(const QString &name);
@@ -132,14 +137,22 @@ private:
 // The folder the user's locks are kept in: ".cache/nuvari/locks" in the home
 // folder the system knows for the user, whatever the program's environment
 // says ($HOME, $XDG_RUNTIME_DIR), so that every program of the user finds
-// the same one. Only the user may write there: it is made so where missing,
-// and a folder that is not the user's own gives "", as does one that cannot
-// be made. setLockFolder puts another folder in its place (tests keep their
-// locks apart so); "" goes back to the user's own.
+// the same one. Each folder on the way below the home is made where missing,
+// for the user alone; one that is a link, is not the user's own, or that
+// others may write to gives "", as does one that cannot be made: there are
+// then no locks, and nothing is held back. No folder's rights are changed.
 QString lockFolder();
-void setLockFolder(const QString &folder);
 // Where the user's own lock folder is, made or not.
 QString usersLockFolderPath();
+// Puts another home folder in place of the user's, below which the locks are
+// kept (tests keep their locks apart so); "" goes back to the user's own.
+void setLockHome(const QString &home);
+
+namespace detail {
+// Runs between opening a lock's file and locking it, so that a test can put
+// another holder, or a cleaner that removes the file, in that moment.
+void setBeforeLocking(std::function<void()> step);
+} // namespace detail
 
 // Replaces a file with the bytes in one step: the old file stays whole until
 // the new one is complete on disk. False, with the reason, when that fails.

@@ -1,5 +1,7 @@
 #include "platform/background.h"
 #include "platform/files.h"
+#include "tests/support/boundedchild.h"
+#include "tests/support/own_lock_folder.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -14,11 +16,16 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstring>
 #include <functional>
+#include <memory>
+#include <utility>
 
 TEST(PathTexts, anEmptyPathOrAFolderGivesNoFile)
 {
@@ -173,80 +180,204 @@ TEST(ContentDigest, tellsBytesApartHoweverTheyWereCutIntoPieces)
 
 namespace {
 
-// Keeps the locks in a folder of the test's own while it lives.
-struct LocksIn {
-    const QString before = platform::lockFolder();
-    explicit LocksIn(const QString &folder) { platform::setLockFolder(folder); }
-    ~LocksIn() { platform::setLockFolder(before); }
-};
+struct flock wholeFile()
+{
+    struct flock whole { };
+    whole.l_type = F_WRLCK;
+    whole.l_whence = SEEK_SET;
+    return whole;
+}
+
+// Whether an open file holds a lock on the file at path, as another program finds it.
+bool lockedAt(const QByteArray &path)
+{
+    const int descriptor = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    struct flock whole = wholeFile();
+    const bool locked = descriptor >= 0 && ::fcntl(descriptor, F_OFD_GETLK, &whole) == 0 && whole.l_type != F_UNLCK;
+    if (descriptor >= 0)
+        ::close(descriptor);
+    return locked;
+}
+
+// Locks the file at path as another program would; the open file that holds it, -1 where it cannot.
+int holdAsAnotherProgram(const QByteArray &path)
+{
+    const int descriptor = ::open(path.constData(), O_RDWR | O_CLOEXEC);
+    struct flock whole = wholeFile();
+    if (descriptor >= 0 && ::fcntl(descriptor, F_OFD_SETLK, &whole) != 0) {
+        ::close(descriptor);
+        return -1;
+    }
+    return descriptor;
+}
+
+bool makeSocket(const QByteArray &path)
+{
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    if (size_t(path.size()) >= sizeof address.sun_path)
+        return false;
+    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const bool made = socket >= 0 && ::bind(socket, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
+    if (socket >= 0)
+        ::close(socket);
+    return made;
+}
 
 } // namespace
 
 // A lock is taken at once or not at all: while another holder has it, it is
-// not held, and says why; it is let go with its holder. What lies under its
-// name that is not a file of the user's own (another user's file, held by
-// that user's program; a link to a file held elsewhere; a pipe) is never
-// taken as held, nor waited on: a file of the user's takes its place.
-TEST(ExclusiveLock, isHeldByOneHolderAtATime_andNeverHeldBackByWhatIsNotTheUsersOwnFile)
+// not held, and says why; it is let go with its holder. Its file is opened for
+// writing, as an exclusive lock over NFS needs.
+TEST(ExclusiveLock, isHeldByOneHolderAtATime)
 {
-    QTemporaryDir folder;
-    const LocksIn locks(folder.path());
+    const LocksBelowOwnHome locks;
     {
         platform::ExclusiveLock first(QStringLiteral("site.lock"));
         platform::ExclusiveLock second(QStringLiteral("site.lock"));
         EXPECT_TRUE(first.isHeld());
         EXPECT_FALSE(second.isHeld());
         EXPECT_TRUE(second.heldElsewhere());
+        EXPECT_TRUE(lockedAt(locks.path("site.lock")));
         EXPECT_TRUE(platform::ExclusiveLock(QStringLiteral("other.lock")).isHeld());
     }
+    EXPECT_FALSE(lockedAt(locks.path("site.lock")));
     EXPECT_TRUE(platform::ExclusiveLock(QStringLiteral("site.lock")).isHeld());
+    struct stat file { };
+    ASSERT_EQ(::lstat(locks.path("site.lock").constData(), &file), 0);
+    EXPECT_EQ(file.st_mode & 0777, 0600u) << "the lock file is the user's alone";
+}
 
-    QTemporaryDir elsewhere;
-    const QByteArray outside = QFile::encodeName(elsewhere.filePath(QStringLiteral("held")));
-    QFile(QFile::decodeName(outside)).open(QIODevice::WriteOnly);
+// What lies under a lock's name that is not a file of the user's own (left
+// from a time others could write to the folder) is never opened as the lock,
+// followed, waited on or replaced: every holder passes it over for the next
+// name, so one holds the lock at a time, however two meet. Run as root, the
+// test plays a user who is not: root's files are then another user's, and
+// one of them a file that user may not open.
+TEST(ExclusiveLock, whatIsNotTheUsersOwnFileIsPassedOverByEveryHolder_andTheLockNeverHeldTwice)
+{
+    const LocksBelowOwnHome locks;
+    ASSERT_FALSE(platform::lockFolder().isEmpty());
+    const bool asRoot = ::geteuid() == 0;
+    const QByteArray held = QFile::encodeName(locks.home.filePath(QStringLiteral("held")));
     const struct {
         const char *name;
-        bool needsRoot;
+        bool anotherUsers;
         std::function<bool(const QByteArray &)> put;
     } cases[] = {
         {"another user's file, open to all", true,
          [](const QByteArray &path) {
-             QFile(QFile::decodeName(path)).open(QIODevice::WriteOnly);
-             return ::chown(path.constData(), 65534, 65534) == 0 && ::chmod(path.constData(), 0666) == 0;
+             return QFile(QFile::decodeName(path)).open(QIODevice::WriteOnly) && ::chmod(path.constData(), 0666) == 0;
+         }},
+        {"another user's file, closed to others", true,
+         [](const QByteArray &path) {
+             return QFile(QFile::decodeName(path)).open(QIODevice::WriteOnly) && ::chmod(path.constData(), 0600) == 0;
          }},
         {"a link to a file held elsewhere", false,
-         [&](const QByteArray &path) { return ::symlink(outside.constData(), path.constData()) == 0; }},
+         [&](const QByteArray &path) { return ::symlink(held.constData(), path.constData()) == 0; }},
+        {"a link to nowhere", false,
+         [](const QByteArray &path) { return ::symlink("/nowhere/at-all", path.constData()) == 0; }},
         {"a pipe", false, [](const QByteArray &path) { return ::mkfifo(path.constData(), 0600) == 0; }},
+        {"a folder", false, [](const QByteArray &path) { return ::mkdir(path.constData(), 0700) == 0; }},
+        {"a socket", false, makeSocket},
     };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        if (c.needsRoot && ::geteuid() != 0)
-            continue;
-        const QString name = QString::fromLatin1(c.name).replace(u' ', u'-') + QStringLiteral(".lock");
-        const QByteArray path = QFile::encodeName(folder.filePath(name));
-        ASSERT_TRUE(c.put(path));
-        // Its owner's program holds whatever the name leads to.
-        const int othersHold = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        if (othersHold >= 0)
-            ::flock(othersHold, LOCK_EX | LOCK_NB);
-
-        const platform::ExclusiveLock lock(name);
-
-        EXPECT_TRUE(lock.isHeld());
-        struct stat now { };
-        ASSERT_EQ(::lstat(path.constData(), &now), 0);
-        EXPECT_TRUE(S_ISREG(now.st_mode));
-        EXPECT_EQ(now.st_uid, ::geteuid());
-        EXPECT_FALSE(platform::ExclusiveLock(name).isHeld()) << "the user's own file holds it now";
-        if (othersHold >= 0)
-            ::close(othersHold);
+    const auto lockName
+        = [](const char *name) { return QByteArray(name).replace(' ', '-').replace('\'', '-') + ".lock"; };
+    // Another user's files are root's, put before the test becomes that user.
+    if (asRoot) {
+        for (const auto &c : cases) {
+            if (c.anotherUsers) {
+                ASSERT_TRUE(c.put(locks.path(lockName(c.name)))) << c.name;
+            }
+        }
+        for (const QString &folder : {QStringLiteral("/.cache"), QStringLiteral("/.cache/nuvari"),
+                                      QStringLiteral("/.cache/nuvari/locks"), QString()})
+            ASSERT_EQ(::chown(QFile::encodeName(locks.home.path() + folder).constData(), 65534, 65534), 0);
     }
-    EXPECT_TRUE(QFileInfo(QFile::decodeName(outside)).isFile()) << "what a link led to is left alone";
+    const auto passOver = [&] {
+        if (asRoot && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            return 1;
+        QFile(QFile::decodeName(held)).open(QIODevice::WriteOnly);
+        const int othersHold = holdAsAnotherProgram(held);
+        EXPECT_GE(othersHold, 0);
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.name);
+            if (c.anotherUsers && !asRoot)
+                continue;
+            const QString name = QString::fromLatin1(lockName(c.name));
+            const QByteArray path = locks.path(lockName(c.name));
+            if (!c.anotherUsers) {
+                EXPECT_TRUE(c.put(path));
+            }
+            struct stat before { };
+            EXPECT_EQ(::lstat(path.constData(), &before), 0);
+            {
+                const platform::ExclusiveLock first(name);
+                const platform::ExclusiveLock second(name);
+                EXPECT_TRUE(first.isHeld());
+                EXPECT_TRUE(lockedAt(path + ".1")) << "the next name holds the lock";
+                EXPECT_FALSE(second.isHeld());
+                EXPECT_TRUE(second.heldElsewhere());
+            }
+            // A second holder that comes while the first is about to lock.
+            std::unique_ptr<platform::ExclusiveLock> second;
+            bool met = false;
+            platform::detail::setBeforeLocking([&] {
+                if (!std::exchange(met, true))
+                    second = std::make_unique<platform::ExclusiveLock>(name);
+            });
+            {
+                const platform::ExclusiveLock first(name);
+                EXPECT_TRUE(second && second->isHeld());
+                EXPECT_FALSE(first.isHeld()) << "two held the lock at once";
+                EXPECT_TRUE(first.heldElsewhere());
+            }
+            platform::detail::setBeforeLocking({});
+            struct stat after { };
+            EXPECT_EQ(::lstat(path.constData(), &after), 0);
+            EXPECT_TRUE(after.st_ino == before.st_ino && after.st_mode == before.st_mode
+                        && after.st_uid == before.st_uid)
+                << "what lay under the name was left as it was";
+        }
+        EXPECT_TRUE(QFileInfo(QFile::decodeName(held)).isFile()) << "what a link led to is left alone";
+        ::close(othersHold);
+        std::fflush(stdout);
+        return ::testing::Test::HasFailure() ? 1 : 0;
+    };
+    if (!asRoot) {
+        passOver();
+        return;
+    }
+    // Pipes are never waited on: a holder that waited would be stopped.
+    EXPECT_EQ(boundedChild(passOver, 60), 0) << "1: a case failed, as printed above; 142: it waited";
+}
+
+// A lock's file that a cleaner removes between its opening and its locking
+// makes way for the file that takes the name: the holder that locked the
+// removed one looks again, so two never hold the lock.
+TEST(ExclusiveLock, aFileRemovedBeforeItIsLockedIsLookedAtAgain_andTheLockNeverHeldTwice)
+{
+    const LocksBelowOwnHome locks;
+    std::unique_ptr<platform::ExclusiveLock> second;
+    bool met = false;
+    platform::detail::setBeforeLocking([&] {
+        if (std::exchange(met, true))
+            return;
+        ::unlink(locks.path("site.lock").constData());
+        second = std::make_unique<platform::ExclusiveLock>(QStringLiteral("site.lock"));
+    });
+    const platform::ExclusiveLock first(QStringLiteral("site.lock"));
+    ASSERT_TRUE(second);
+    EXPECT_TRUE(second->isHeld());
+    EXPECT_FALSE(first.isHeld()) << "two held the lock at once";
+    EXPECT_TRUE(first.heldElsewhere());
 }
 
 // Every program of the user finds the same lock folder, whatever its
-// environment says, and only the user may write there; a folder that is not
-// the user's own keeps no locks, and holds none back.
+// environment says. The folders on the way below the home are made for the
+// user alone; where one is a link, another user's, or open to others' writing,
+// there are no locks, nothing is held back, and no folder's rights are changed.
 TEST(ExclusiveLock, theLockFolderIsTheUsersOwnWhateverTheEnvironmentSays)
 {
     const QString folder = platform::usersLockFolderPath();
@@ -262,16 +393,53 @@ TEST(ExclusiveLock, theLockFolderIsTheUsersOwnWhateverTheEnvironmentSays)
     qputenv("XDG_RUNTIME_DIR", runtime);
     qputenv("XDG_CACHE_HOME", cache);
 
-    QTemporaryDir open;
-    ASSERT_EQ(::chmod(QFile::encodeName(open.path()).constData(), 0777), 0);
-    const LocksIn locks(open.path());
-    EXPECT_EQ(platform::lockFolder(), open.path());
-    EXPECT_EQ(QFileInfo(open.path()).permissions() & (QFile::WriteGroup | QFile::WriteOther), 0);
-    if (::geteuid() != 0)
-        return;
-    ASSERT_EQ(::chown(QFile::encodeName(open.path()).constData(), 65534, 65534), 0);
-    EXPECT_EQ(platform::lockFolder(), QString());
-    const platform::ExclusiveLock lock(QStringLiteral("site.lock"));
-    EXPECT_FALSE(lock.isHeld());
-    EXPECT_FALSE(lock.heldElsewhere());
+    const char *const onTheWay[] = {"/.cache", "/.cache/nuvari", "/.cache/nuvari/locks"};
+    {
+        const LocksBelowOwnHome locks;
+        EXPECT_EQ(platform::lockFolder(), QFile::decodeName(locks.folder()));
+        for (const char *made : onTheWay) {
+            struct stat status { };
+            EXPECT_EQ(::stat((QFile::encodeName(locks.home.path()) + made).constData(), &status), 0);
+            EXPECT_EQ(status.st_mode & 07777, 0700u) << made << ": made for the user alone";
+        }
+        EXPECT_TRUE(platform::ExclusiveLock(QStringLiteral("site.lock")).isHeld());
+    }
+    const struct {
+        const char *name;
+        bool needsRoot;
+        std::function<bool(const QByteArray &)> spoil;
+    } cases[] = {
+        {"a link to a folder of the user's own", false,
+         [](const QByteArray &path) {
+             return ::rename(path.constData(), (path + ".real").constData()) == 0
+                 && ::symlink(
+                        (QFileInfo(QFile::decodeName(path)).fileName() + QStringLiteral(".real")).toUtf8().constData(),
+                        path.constData())
+                 == 0;
+         }},
+        {"another user's", true, [](const QByteArray &path) { return ::chown(path.constData(), 65534, 65534) == 0; }},
+        {"open to others", false, [](const QByteArray &path) { return ::chmod(path.constData(), 0777) == 0; }},
+        {"open to its group", false, [](const QByteArray &path) { return ::chmod(path.constData(), 0770) == 0; }},
+    };
+    for (const auto &c : cases) {
+        if (c.needsRoot && ::geteuid() != 0)
+            continue;
+        for (const char *spoilt : onTheWay) {
+            SCOPED_TRACE(std::string(spoilt) + ": " + c.name);
+            const LocksBelowOwnHome locks;
+            ASSERT_FALSE(platform::lockFolder().isEmpty());
+            const QByteArray path = QFile::encodeName(locks.home.path()) + spoilt;
+            ASSERT_TRUE(c.spoil(path));
+            struct stat before { };
+            ASSERT_EQ(::stat(path.constData(), &before), 0);
+
+            EXPECT_EQ(platform::lockFolder(), QString());
+            const platform::ExclusiveLock lock(QStringLiteral("site.lock"));
+            EXPECT_FALSE(lock.isHeld());
+            EXPECT_FALSE(lock.heldElsewhere());
+            struct stat after { };
+            ASSERT_EQ(::stat(path.constData(), &after), 0);
+            EXPECT_EQ(after.st_mode, before.st_mode) << "no folder's rights were changed";
+        }
+    }
 }

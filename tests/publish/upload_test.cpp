@@ -8,6 +8,7 @@
 #include "tests/support/scripted_ftp_server.h"
 #include "tests/support/boundedchild.h"
 #include "tests/support/mapped_libraries.h"
+#include "tests/support/own_lock_folder.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -20,7 +21,6 @@
 
 #include <fcntl.h>
 #include <netinet/in.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -958,11 +958,13 @@ TEST(Upload, whileASiteIsBeingUploadedNoSpellingOfItsAddressSendsAnything)
 
 // A lock file where the program keeps its locks that is not the user's own
 // (another user's, open to all and held by that user's program) holds no
-// upload back: it gives way to one of the user's, which the upload holds.
+// upload back: the upload holds a file of the user's own beside it, against
+// every other upload of the user's, and leaves the other user's file as it was.
 TEST(Upload, aLockFileThatIsNotTheUsersOwnHoldsNoUploadBack)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "making a file another user's takes the rights of root";
+    const LocksBelowOwnHome lockHome;
     Site site;
     TestFtpServer server;
     ASSERT_TRUE(server.running());
@@ -980,9 +982,12 @@ TEST(Upload, aLockFileThatIsNotTheUsersOwnHoldsNoUploadBack)
     const QByteArray path = QFile::encodeName(lockFile);
     ASSERT_EQ(::chown(path.constData(), 65534, 65534), 0);
     ASSERT_EQ(::chmod(path.constData(), 0666), 0);
-    const int othersHold = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    const int othersHold = ::open(path.constData(), O_RDWR | O_CLOEXEC);
     ASSERT_GE(othersHold, 0);
-    ASSERT_EQ(::flock(othersHold, LOCK_EX | LOCK_NB), 0);
+    struct flock whole { };
+    whole.l_type = F_WRLCK;
+    whole.l_whence = SEEK_SET;
+    ASSERT_EQ(::fcntl(othersHold, F_OFD_SETLK, &whole), 0);
 
     {
         UploadSession session({QStringLiteral("tester"), QStringLiteral("secret")});
@@ -990,14 +995,16 @@ TEST(Upload, aLockFileThatIsNotTheUsersOwnHoldsNoUploadBack)
         const Answer page = sendFile(site.page);
         EXPECT_EQ(folder.text, kTrue) << folder.reason.toStdString();
         EXPECT_EQ(page.text, kTrue) << page.reason.toStdString();
-        // And the lock the upload holds is the user's own, against every other upload of the user's.
         UploadSession second({QStringLiteral("tester"), QStringLiteral("secret")});
         EXPECT_NE(uploadFile({site.page, ftpUploadUrl(kDomain)}), kTrue);
     }
     ::close(othersHold);
     struct stat lock { };
     ASSERT_EQ(::lstat(path.constData(), &lock), 0);
-    EXPECT_EQ(lock.st_uid, ::geteuid());
+    EXPECT_EQ(lock.st_uid, 65534u) << "the other user's file was left as it was";
+    EXPECT_EQ(lock.st_mode & 0777, 0666u);
+    ASSERT_EQ(::lstat((path + ".1").constData(), &lock), 0);
+    EXPECT_EQ(lock.st_uid, ::geteuid()) << "the upload's own lock file is beside it";
     EXPECT_EQ(lock.st_mode & 0777, 0600u);
     EXPECT_EQ(differingFiles(tree(server.home()), siteFiles(site)), QStringList());
 }

@@ -11,6 +11,8 @@
 // no file larger than a few megabytes, and answers its exit status: work that
 // would wait for ever or fill the disk fails the test instead of hanging it.
 // A signal that ends the child answers 128 and the signal's number (142: it waited).
+// Only for a process without windows: a window test runs such work in a
+// process of its own (fresh_process.h).
 inline int boundedChild(const std::function<int()> &work, unsigned seconds)
 {
     const pid_t child = ::fork();

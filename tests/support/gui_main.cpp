@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/fresh_process.h"
 #include "tests/support/own_lock_folder.h"
 
 int main(int argc, char **argv)
@@ -13,5 +14,5 @@ int main(int argc, char **argv)
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return testProgramStatus(RUN_ALL_TESTS());
 }

@@ -3,8 +3,7 @@
 #include "inspector/ui/inspection.h"
 #include "platform/files.h"
 #include "platform/ui/dialogs.h"
-#include "platform/ui/resourcepicture.h"
-#include "support/boundedchild.h"
+#include "support/fresh_process.h"
 #include "support/ui_support.h"
 #include "trimmer/ui/mediapal.h"
 
@@ -47,9 +46,6 @@ struct PicturesThatAreNoFiles : RunningApp {
         ASSERT_TRUE(blue.save(picture));
         main->Blog->addRow({QStringLiteral("First"), QStringLiteral("12/14/2026"), picture, QStringLiteral("Body"),
                             picture, QString()});
-        // The placeholders are read before the child starts, so the child reads nothing shared.
-        ResourcePicture::emptyimage();
-        ResourcePicture::missingpict();
     }
     void TearDown() override
     {
@@ -141,12 +137,19 @@ TEST_F(PicturesThatAreNoFiles, showAsPicturesThatCannotBeReadWhereverTheWindowsT
              return blank(main->Canvas1) + blank(main->Canvas2);
          }},
     };
+    // Each case runs in a program of its own, which is stopped should it wait for ever.
     for (const auto &route : routes) {
         for (const QString &file : {pipe, zeros}) {
-            SCOPED_TRACE(route.route + std::string(": ") + platform::fileName(file).toStdString());
-            EXPECT_EQ(boundedChild([&] { return route.take(file); }, 5), 0)
+            const QString part = QString::fromUtf8(route.route) + QStringLiteral(": ") + platform::fileName(file);
+            if (testPart() == part)
+                endTestPart(route.take(file));
+            if (!testPart().isEmpty())
+                continue;
+            SCOPED_TRACE(part.toStdString());
+            EXPECT_EQ(runTestPart(part, 60), 0)
                 << "1: the window did not open, 2: it shows a picture, 3: not told as no plain file, 4: the path was "
-                   "not kept, 5: the drop was refused, 6: not saved, 7: not opened, 142: it waited";
+                   "not kept, 5: the drop was refused, 6: not saved, 7: not opened, -1: it waited, -2: it crashed, "
+                   "-3: the case never ran";
         }
     }
 }

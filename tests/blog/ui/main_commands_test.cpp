@@ -3,9 +3,10 @@
 #include "blog/ui/main.h"
 #include "blog/ui/savemsg.h"
 #include "inspector/ui/inspection.h"
+#include "platform/files.h"
 #include "platform/passwordstore.h"
 #include "platform/ui/dialogs.h"
-#include "support/boundedchild.h"
+#include "support/fresh_process.h"
 #include "support/ui_support.h"
 
 #include <QApplication>
@@ -551,20 +552,22 @@ TEST_F(DocumentCommands, aPipeOrADeviceChosenAsTheDocumentIsToldAndNeverWaitedOn
     const QString zeros = path(QStringLiteral("zeros.blog"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
     ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zeros));
+    // Each runs in a program of its own, which is stopped should it wait for ever.
     for (const QString &file : {pipe, zeros}) {
-        SCOPED_TRACE(file.toStdString());
-        draft(false);
-        const int status = boundedChild(
-            [&] {
-                dialogs.openAnswers = {file};
-                chooseMenu("FileOpen");
-                const QString told = dialogs.messages.value(0);
-                if (!told.contains(QStringLiteral("not a plain file")))
-                    return 1;
-                return titles() == QStringList {QStringLiteral("Draft")} ? 0 : 2;
-            },
-            5);
-        EXPECT_EQ(status, 0) << "1: not told as no plain file, 2: the blog changed, 142: it waited";
+        const QString part = platform::fileName(file);
+        if (testPart() == part) {
+            draft(false);
+            dialogs.openAnswers = {file};
+            chooseMenu("FileOpen");
+            if (!dialogs.messages.value(0).contains(QStringLiteral("not a plain file")))
+                endTestPart(1);
+            endTestPart(titles() == QStringList {QStringLiteral("Draft")} ? 0 : 2);
+        }
+        if (!testPart().isEmpty())
+            continue;
+        SCOPED_TRACE(part.toStdString());
+        EXPECT_EQ(runTestPart(part, 60), 0)
+            << "1: not told as no plain file, 2: the blog changed, -1: it waited, -2: it crashed, -3: it never ran";
     }
 }
 

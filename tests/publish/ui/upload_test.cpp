@@ -3,8 +3,8 @@
 #include "platform/ui/dialogs.h"
 #include "publish/upload.h"
 #include "publish/ui/progresswindow.h"
-#include "support/boundedchild.h"
 #include "support/ftp_server.h"
+#include "support/fresh_process.h"
 #include "support/mapped_libraries.h"
 #include "support/ui_support.h"
 
@@ -410,6 +410,12 @@ TEST_F(Upload, aFileTheHostRefusesKeepsTheServersFrontPage_andIsNamedInOneMessag
 // from another program goes through.
 TEST_F(Upload, whileItsEndIsToldAnUploadHoldsNoLogin_andAnotherUploadOfTheSiteGoesThrough)
 {
+    // The other program: the same front page, sent to the server the test routes it to.
+    if (testPart() == QStringLiteral("other upload")) {
+        ftpSettings().connectTo = {qEnvironmentVariable("NUVARI_TEST_ROUTE")};
+        UploadSession session({QStringLiteral("tester"), QStringLiteral("secret")});
+        endTestPart(uploadFile({page, ftpUploadUrl(QStringLiteral("example.test"))}) == QStringLiteral("true") ? 0 : 1);
+    }
     writeFile(site.filePath(QStringLiteral("Travel.blog_files/.refused.jpg")), "picture");
     TestFtpServer::Options dotless;
     dotless.refusesDotNames = true;
@@ -420,13 +426,9 @@ TEST_F(Upload, whileItsEndIsToldAnUploadHoldsNoLogin_andAnotherUploadOfTheSiteGo
     int otherUpload = -1;
     dialogs.whileShown = [&] {
         connections = connectionsTo(server.port());
-        otherUpload = boundedChild(
-            [&] {
-                UploadSession session({QStringLiteral("tester"), QStringLiteral("secret")});
-                return uploadFile({page, ftpUploadUrl(QStringLiteral("example.test"))}) == QStringLiteral("true") ? 0
-                                                                                                                  : 1;
-            },
-            60);
+        otherUpload
+            = runTestPart(QStringLiteral("other upload"), 60,
+                          {QStringLiteral("NUVARI_TEST_ROUTE=") + server.route(QStringLiteral("example.test"))});
     };
 
     chooseMenu("FileUpload");
@@ -435,7 +437,8 @@ TEST_F(Upload, whileItsEndIsToldAnUploadHoldsNoLogin_andAnotherUploadOfTheSiteGo
     EXPECT_TRUE(dialogs.messages.first().contains(QStringLiteral("\u201cTravel.blog_files/.refused.jpg\u201d")))
         << dialogs.messages.first().toStdString();
     EXPECT_EQ(connections, 0) << "the login was still open";
-    EXPECT_EQ(otherUpload, 0) << "1: the other upload was refused or failed; 142: it waited";
+    EXPECT_EQ(otherUpload, 0)
+        << "1: the other upload was refused or failed; -1: it waited; -2: it crashed; -3: it never ran";
     EXPECT_EQ(server.logins(), 2);
     // The front page came only from the other upload: this one held it back.
     QFile front(server.home() + QStringLiteral("/Travel.blog.html"));
