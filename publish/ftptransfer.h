@@ -101,7 +101,25 @@ public:
     virtual int lostReplies() const = 0;
 };
 
-// The module's one function, which makes a transfer, or nothing when
-// one cannot be prepared; the caller deletes it.
+// The module's function that makes a transfer, or nothing when one cannot
+// be prepared; the caller deletes it.
 inline constexpr char kMakeFtpTransfer[] = "nuvariMakeFtpTransfer";
 using MakeFtpTransfer = FtpTransfer *(*)(const FtpTransferSettings &settings);
+
+// A server folder's address as libcurl reads it, and so as a transfer sends
+// it: the host, the port (21 where none is given) and the path, decoded, with
+// the "." and ".." segments that libcurl takes out before it asks the server
+// taken out.
+struct FtpAddress {
+    QString host;
+    int port = 21;
+    QString path;
+    // It holds a login, a query or a fragment besides.
+    bool carriesMore = false;
+    QString refusal; // libcurl's words, where it refuses the address
+};
+
+// The module's function that reads an address as its transfers will: false,
+// with libcurl's words in address->refusal, where they would refuse it.
+inline constexpr char kReadFtpAddress[] = "nuvariReadFtpAddress";
+using ReadFtpAddress = bool (*)(const QString &url, FtpAddress *address);

@@ -14,6 +14,7 @@
 #include <QSet>
 #include <QUrl>
 
+#include <algorithm>
 #include <optional>
 
 FtpSettings &ftpSettings()
@@ -494,6 +495,45 @@ private:
     const QByteArray m_temporaryName;
 };
 
+enum class AddressRead { Read, Refused, NoModule };
+
+// Reads an address as the transfers will, through the module that makes
+// them, loading it where not yet loaded; why not, for the user, where it is
+// refused or the module cannot be had.
+AddressRead readFtpAddress(const QString &url, FtpAddress *address, QString *why)
+{
+    QString notLoaded;
+    const auto read
+        = reinterpret_cast<ReadFtpAddress>(platform::moduleFunction(ftpSettings().module, kReadFtpAddress, &notLoaded));
+    if (!read) {
+        *why = QStringLiteral("The FTP connection is not available. %1").arg(notLoaded);
+        return AddressRead::NoModule;
+    }
+    if (read(url, address))
+        return AddressRead::Read;
+    *why = address->refusal;
+    return AddressRead::Refused;
+}
+
+// Why the text typed as a login's part cannot be sent, for the user; "" when it can.
+QString unsendable(const QString &text, const QString &field, const QString &mend)
+{
+    // The login goes to the server inside a command line, which a line break
+    // ends: what followed it would reach the server as a command of its own.
+    // No other control character belongs in a login either.
+    const auto control = std::find_if(text.cbegin(), text.cend(), [](QChar c) { return c < u' ' || c == u'\x7f'; });
+    if (control == text.cend())
+        return {};
+    const QString what = *control == u'\r' || *control == u'\n'
+        ? QStringLiteral("a line break, which no FTP login can hold: the server would read what follows it as a "
+                         "command of its own")
+        : QStringLiteral("a control character (U+%1), which no FTP login can hold")
+              .arg(QString::number(control->unicode(), 16).toUpper().rightJustified(4, u'0'));
+    return QStringLiteral("The \u201c%1\u201d of this blog holds %2. %3 in the palette's Server pane (Tools > "
+                          "Inspector), then upload again. Nothing was sent.")
+        .arg(field, what, mend);
+}
+
 } // namespace
 
 QString ftpUploadUrl(const QString &domain, QString *why)
@@ -512,18 +552,29 @@ QString ftpUploadUrl(const QString &domain, QString *why)
     const QString host = QStringLiteral("ftp.") + place.host;
     const QString ace = QString::fromLatin1(QUrl::toAce(host));
     bool portRead = true;
-    if (!place.port.isEmpty())
-        place.port.mid(1).toUShort(&portRead);
-    if (ace.isEmpty() || !portRead) {
+    const int port = place.port.isEmpty() ? 21 : place.port.mid(1).toUShort(&portRead);
+    QString url = QStringLiteral("ftp://") + ace + place.port + u'/';
+    for (const QString &folder : place.folders)
+        url += encoded(folder) + u'/';
+    // The address is read as the transfers will read it, and must name the
+    // server it was made for and nothing more: what they would refuse, or
+    // read as another host, another port or a login, is told as the domain's.
+    FtpAddress read;
+    QString unread;
+    const AddressRead outcome = ace.isEmpty() || !portRead ? AddressRead::Refused : readFtpAddress(url, &read, &unread);
+    if (outcome == AddressRead::NoModule) {
+        if (why)
+            *why = asSentence(unread) + QStringLiteral(" Nothing was uploaded.");
+        return {};
+    }
+    if (outcome == AddressRead::Refused || read.carriesMore || read.host.compare(ace, Qt::CaseInsensitive) != 0
+        || read.port != port) {
         if (why)
             *why = QStringLiteral("The domain \u201c%1\u201d does not make a server name (\u201c%2\u201d): "
                                   "correct it in the palette's server pane. Nothing was uploaded.")
                        .arg(domain, host + place.port);
         return {};
     }
-    QString url = QStringLiteral("ftp://") + ace + place.port + u'/';
-    for (const QString &folder : place.folders)
-        url += encoded(folder) + u'/';
     return url;
 }
 
@@ -555,25 +606,41 @@ QString temporaryUploadName(const QString &name, const std::function<bool(const 
 FtpConnection::FtpConnection(const FtpLogin &login)
     : m_user(login.user.toUtf8())
     , m_password(login.password.toUtf8())
+    , m_loginRefusal(unsendable(login.user, QStringLiteral("User Name"), QStringLiteral("Correct it")))
 {
+    if (m_loginRefusal.isEmpty())
+        m_loginRefusal = unsendable(login.password, QStringLiteral("User Password"), QStringLiteral("Type it again"));
 }
 
-QString ftpSiteKey(const QString &folderUrl)
+QString ftpSiteKey(const QString &folderUrl, QString *why)
 {
-    const QUrl url(folderUrl);
-    QString host = url.host(QUrl::FullyEncoded).toLower();
+    // The site is where the transfers go: the address as they read it.
+    FtpAddress address;
+    QString unread;
+    const AddressRead outcome = readFtpAddress(folderUrl, &address, &unread);
+    if (outcome != AddressRead::Read) {
+        if (why)
+            *why = outcome == AddressRead::NoModule
+                ? unread
+                : QStringLiteral("\u201c%1\u201d is not the address of a server folder: %2")
+                      .arg(folderUrl, asSentence(unread));
+        return {};
+    }
+    QString host = address.host.toLower();
     // A name that ends with a dot is the same host without it.
     if (host.endsWith(u'.'))
         host.chop(1);
-    QString folder = url.path(QUrl::FullyDecoded);
+    QString folder = address.path;
     if (!folder.endsWith(u'/'))
         folder += u'/';
-    return QStringLiteral("ftp://%1:%2%3").arg(host, QString::number(url.port(21)), folder);
+    return QStringLiteral("ftp://%1:%2%3").arg(host, QString::number(address.port), folder);
 }
 
 bool FtpConnection::holdSite(const QString &folderUrl, QString *why)
 {
-    const QString site = ftpSiteKey(folderUrl);
+    const QString site = ftpSiteKey(folderUrl, why);
+    if (site.isEmpty())
+        return false;
     if (m_sites.count(site))
         return true;
     const QString name
@@ -602,7 +669,11 @@ FtpTransfer *FtpConnection::transfer(QString *why)
 {
     if (m_transfer)
         return m_transfer.get();
-    // libcurl and the libraries it brings come with the module, on the first item sent.
+    if (!m_loginRefusal.isEmpty()) {
+        *why = m_loginRefusal;
+        return nullptr;
+    }
+    // libcurl and the libraries it brings come with the module, once an upload began.
     const FtpSettings &settings = ftpSettings();
     QString notLoaded;
     const auto make

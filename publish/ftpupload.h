@@ -28,22 +28,26 @@ struct FtpSettings {
     // in one PEM file; empty, the system's own. Only tests, whose servers have
     // certificates of their own making, set it.
     QString certificateAuthorities;
-    // The module that carries the transfers, loaded on the first item sent.
+    // The module that carries the transfers, loaded as an upload reads its address.
     QString module = QStringLiteral("nuvari_ftp");
 };
 FtpSettings &ftpSettings();
 
 // The address of the site's folder on its server: "ftp://ftp." + domain + "/",
 // the host in its ASCII form, each part of the domain's path percent-encoded.
-// The login never goes into it. No domain, or one that makes no server name,
-// gives "", and why, for the user.
+// The login never goes into it. It is read as the transfers will read it
+// (which loads their module), so that no domain makes an address that they
+// would refuse or read as another server or a login. No domain, or one that
+// makes no such address, gives "", and why, for the user.
 QString ftpUploadUrl(const QString &domain, QString *why = nullptr);
 
 // What names the site whose server folder folderUrl names (ending in "/"),
 // however the address spells it: the host as the server knows it, the port
-// (21 where none is given) and the folder, so that "ftp://ftp.example.test/",
-// "ftp://FTP.example.test:021/" and "ftp://ftp.example.test.:21/" name one site.
-QString ftpSiteKey(const QString &folderUrl);
+// (21 where none is given) and the folder the transfers ask the server for,
+// so that "ftp://ftp.example.test/d/", "ftp://FTP.example.test:021/d/",
+// "ftp://ftp.example.test.:21/d/" and "ftp://ftp.example.test/d/e/../" name
+// one site. "" for an address the transfers cannot read, and why, for the user.
+QString ftpSiteKey(const QString &folderUrl, QString *why = nullptr);
 
 // The name a file is sent under beside its old copy on the server, before it
 // takes the old one's place: the same in every upload, so that the next upload
@@ -91,11 +95,18 @@ public:
     FtpConnection(const FtpConnection &) = delete;
     FtpConnection &operator=(const FtpConnection &) = delete;
 
+    // Why the login cannot be sent to any server, for the user (a user name
+    // or password holding a line break or another control character); ""
+    // when it can. Such a login connects nowhere: every item sent through it
+    // fails with this reason, before anything is sent.
+    QString loginRefusal() const { return m_loginRefusal; }
+
     // Takes the site whose server folder folderUrl names (ending in "/") for
     // this connection's uploads until it goes, unless another upload of that
     // site (ftpSiteKey) is running among the user's programs on this
-    // computer, in this program or another: then
-    // false, and why, for the user. Every item sent takes its site so first,
+    // computer, in this program or another, or the address names no site
+    // the transfers can read: then false, and why, for the user. Every item
+    // sent takes its site so first,
     // and sends nothing where it cannot: two uploads of one site at once share
     // each file's temporary name, and would mix their copies of a file.
     bool holdSite(const QString &folderUrl, QString *why);
@@ -124,6 +135,7 @@ private:
 
     QByteArray m_user;
     QByteArray m_password;
+    QString m_loginRefusal;
     std::unique_ptr<FtpTransfer> m_transfer;
     // The sites held, by ftpSiteKey.
     std::map<QString, std::unique_ptr<platform::ExclusiveLock>> m_sites;

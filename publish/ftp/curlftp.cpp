@@ -1,7 +1,7 @@
 // The transfers of an upload, through libcurl. Built as a module of its own:
 // libcurl brings about a third of the libraries the program would otherwise
 // load at start-up (TLS, name lookup, compression and their own), which only
-// an upload needs, so the program loads it on the first item sent.
+// an upload needs, so the program loads it once an upload begins.
 
 #include "publish/ftptransfer.h"
 
@@ -919,3 +919,43 @@ nuvariMakeFtpTransfer(const FtpTransferSettings &settings)
     return transfer;
 }
 static_assert(std::is_same_v<decltype(&nuvariMakeFtpTransfer), MakeFtpTransfer>);
+
+extern "C" __attribute__((visibility("default"))) bool nuvariReadFtpAddress(const QString &url, FtpAddress *address)
+{
+    // Read with the flags a transfer reads its address with: the scheme is
+    // taken as it is, a login is allowed (and told), and the path loses its
+    // dot segments.
+    CURLU *read = curl_url();
+    if (!read) {
+        address->refusal = QString::fromUtf8(curl_url_strerror(CURLUE_OUT_OF_MEMORY));
+        return false;
+    }
+    const CURLUcode set
+        = curl_url_set(read, CURLUPART_URL, url.toUtf8().constData(), CURLU_GUESS_SCHEME | CURLU_NON_SUPPORT_SCHEME);
+    if (set != CURLUE_OK) {
+        address->refusal = QString::fromUtf8(curl_url_strerror(set));
+        curl_url_cleanup(read);
+        return false;
+    }
+    const auto part = [&](CURLUPart which, unsigned int flags, bool *present = nullptr) {
+        char *text = nullptr;
+        const CURLUcode got = curl_url_get(read, which, &text, flags);
+        if (present)
+            *present = got == CURLUE_OK && text;
+        QString value = got == CURLUE_OK && text ? QString::fromUtf8(text) : QString();
+        curl_free(text);
+        return value;
+    };
+    address->host = part(CURLUPART_HOST, CURLU_URLDECODE);
+    address->port = part(CURLUPART_PORT, CURLU_DEFAULT_PORT).toInt();
+    address->path = part(CURLUPART_PATH, CURLU_URLDECODE);
+    for (const CURLUPart more : {CURLUPART_USER, CURLUPART_PASSWORD, CURLUPART_OPTIONS, CURLUPART_QUERY,
+                                 CURLUPART_FRAGMENT, CURLUPART_ZONEID}) {
+        bool present = false;
+        part(more, 0, &present);
+        address->carriesMore = address->carriesMore || present;
+    }
+    curl_url_cleanup(read);
+    return true;
+}
+static_assert(std::is_same_v<decltype(&nuvariReadFtpAddress), ReadFtpAddress>);

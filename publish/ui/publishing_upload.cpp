@@ -98,10 +98,12 @@ void uploadBlog(Main &main, const QString &frontPage)
     // from this program or another, sends nothing: the two would mix their
     // copies of a file.
     std::optional<UploadSession> session(std::in_place, FtpLogin {main.domainuser, main.domainpass});
-    QString busy;
-    if (!session->connection().holdSite(url, &busy)) {
+    // A login that no server can be given is told alone, before anything else.
+    QString refused = session->connection().loginRefusal();
+    const bool held = refused.isEmpty() && session->connection().holdSite(url, &refused);
+    if (!held) {
         session.reset();
-        platform::dialogs().message(busy);
+        platform::dialogs().message(refused);
         return;
     }
     QStringList failures;

@@ -249,6 +249,13 @@ TEST(Upload, theServerAddressCarriesTheDomainOnly)
         {"my blog.test", ""},
         {"example.test:port", ""},
         {"-bad.example", ""},
+        // What the transfers would not read as an address is the domain's fault too.
+        {"example.test:21 ", ""},
+        {"example.test:21\t", ""},
+        {"example.test: 21", ""},
+        {"example.test:99999", ""},
+        // A folder's name may hold blanks, and dot segments stay as they are typed.
+        {"example.test/my blog/../d", "ftp://ftp.example.test/my%20blog/../d/"},
     };
     for (const auto &c : cases) {
         QString why;
@@ -260,6 +267,35 @@ TEST(Upload, theServerAddressCarriesTheDomainOnly)
     EXPECT_EQ(why.toStdString(),
               "No domain is set for this blog, so there is no server to upload to: type it as \u201cDomain Path to "
               "Blog\u201d in the palette's Server pane (Tools > Inspector), then upload again. Nothing was uploaded.");
+    ftpUploadUrl(QStringLiteral("example.test:21 "), &why);
+    EXPECT_EQ(why.toStdString(),
+              "The domain \u201cexample.test:21 \u201d does not make a server name (\u201cftp.example.test:21 \u201d): "
+              "correct it in the palette's server pane. Nothing was uploaded.");
+}
+
+// An address the transfers would refuse, handed to the upload as it is,
+// connects nowhere and is told as an address, never as a server's reply.
+TEST(Upload, anAddressTheTransfersWouldRefuseConnectsNowhere)
+{
+    Site site;
+    TestFtpServer server;
+    ASSERT_TRUE(server.running());
+    Route route(server.route(kDomain));
+    UploadSession session({QStringLiteral("tester"), QStringLiteral("secret")});
+    for (const QString &url :
+         {QStringLiteral("ftp://ftp.example.test:21 /"), QStringLiteral("ftp://ftp.example.test: 21/"),
+          QStringLiteral("ftp://ftp.example.test/my blog/")}) {
+        SCOPED_TRACE(url.toStdString());
+        for (const auto upload : {uploadFile, uploadFolder}) {
+            QString reason;
+            EXPECT_EQ(upload({upload == uploadFile ? site.page : site.folder, url}, &reason), QStringLiteral("failed"));
+            EXPECT_TRUE(
+                reason.startsWith(QStringLiteral("\u201c%1\u201d is not the address of a server folder: ").arg(url)))
+                << reason.toStdString();
+            EXPECT_FALSE(reason.contains(QStringLiteral("server then lost"))) << reason.toStdString();
+        }
+    }
+    EXPECT_EQ(server.commands(), 0);
 }
 
 TEST(Upload, aDomainWithLettersOutsideAsciiUploads)
@@ -352,8 +388,12 @@ TEST(Upload, failuresAnswerFailedWithTheirReason)
         {"the program's transfer module missing",
          {},
          [](Site &s, TestFtpServer &) {
+             // Gone once the upload's address was made.
+             const QString url = ftpUploadUrl(kDomain);
              ftpSettings().module = QStringLiteral("nuvari_gone");
-             return sendFolder(s.folder);
+             Answer a;
+             a.text = uploadFolder({s.folder, url}, &a.reason);
+             return a;
          },
          "The module \u201cnuvari_gone\u201d is not installed"},
     };
@@ -634,6 +674,77 @@ TEST(Upload, anOldCopyWhoseDeletionWasNotAnsweredIsAskedAbout)
     }
 }
 
+// A login goes to the server inside command lines: a user name or password
+// holding a line break would send what follows it as commands of their own.
+// Such a login, or one holding any other control character, is refused before
+// anything connects, naming the field; "@", ":" and letters outside ASCII log in.
+TEST(Upload, aLoginHoldingALineBreakOrAControlCharacterConnectsNowhere_andAnyOtherLogsIn)
+{
+    const QString user = QStringLiteral("r\u00e9@mail.test:\u00fc");
+    const QString password = QStringLiteral("p:w@\u00df");
+    const QString nul(QChar(u'\0'));
+    const struct {
+        const char *name;
+        QString user;
+        QString password;
+        const char *refused; // the field named, or nothing where it logs in
+        const char *character;
+    } cases[] = {
+        {"CR LF in the user name", user + QStringLiteral("\r\nMKD injected"), password, "User Name", "line break"},
+        {"LF in the user name", user + QStringLiteral("\nMKD injected"), password, "User Name", "line break"},
+        {"CR in the user name", user + QStringLiteral("\rMKD injected"), password, "User Name", "line break"},
+        {"a tab in the user name", user + QStringLiteral("\tMKD injected"), password, "User Name", "(U+0009)"},
+        {"NUL in the user name", user + nul + QStringLiteral("MKD injected"), password, "User Name", "(U+0000)"},
+        {"DEL in the user name", user + QStringLiteral("\x7fMKD injected"), password, "User Name", "(U+007F)"},
+        {"CR LF in the password", user, password + QStringLiteral("\r\nDELE injected"), "User Password", "line break"},
+        {"CR in the password", user, password + QStringLiteral("\rDELE injected"), "User Password", "line break"},
+        {"a tab in the password", user, QStringLiteral("\t") + password, "User Password", "(U+0009)"},
+        {"NUL in the password", user, password + nul + QStringLiteral("DELE injected"), "User Password", "(U+0000)"},
+        {"DEL in the password", user, password + QStringLiteral("\x7f"), "User Password", "(U+007F)"},
+        {"\"@\", \":\" and letters outside ASCII", user, password, nullptr, nullptr},
+    };
+    Site site;
+    TestFtpServer::Options options;
+    options.user = user;
+    options.password = password;
+    TestFtpServer server(options);
+    ASSERT_TRUE(server.running());
+    Route route(server.route(kDomain));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const int commandsBefore = server.commands();
+        UploadSession session({c.user, c.password});
+        const Answer page = sendFile(site.page);
+        const Answer folder = sendFolder(site.folder);
+        if (!c.refused) {
+            EXPECT_EQ(page.text, kTrue) << page.reason.toStdString();
+            EXPECT_EQ(folder.text, kTrue) << folder.reason.toStdString();
+            EXPECT_TRUE(session.connection().loginRefusal().isEmpty());
+            continue;
+        }
+        const QString refusal = session.connection().loginRefusal();
+        EXPECT_TRUE(refusal.startsWith(
+            QStringLiteral("The \u201c%1\u201d of this blog holds ").arg(QString::fromUtf8(c.refused))))
+            << refusal.toStdString();
+        EXPECT_TRUE(refusal.contains(QString::fromUtf8(c.character))) << refusal.toStdString();
+        EXPECT_TRUE(refusal.endsWith(QStringLiteral(" in the palette's Server pane (Tools > Inspector), then upload "
+                                                    "again. Nothing was sent.")))
+            << refusal.toStdString();
+        EXPECT_EQ(page.text, QStringLiteral("failed"));
+        EXPECT_EQ(page.reason, refusal);
+        EXPECT_EQ(folder.text, QStringLiteral("failed"));
+        EXPECT_EQ(folder.reason, refusal);
+        EXPECT_EQ(server.commands(), commandsBefore) << "nothing reached the server";
+    }
+    EXPECT_EQ(server.logins(), 1);
+    EXPECT_FALSE(server.log().contains("injected"));
+    EXPECT_EQ(differingFiles(tree(server.home()), siteFiles(site)), QStringList());
+    EXPECT_EQ(UploadSession({QStringLiteral("me\nMKD x"), {}}).connection().loginRefusal().toStdString(),
+              "The \u201cUser Name\u201d of this blog holds a line break, which no FTP login can hold: the server "
+              "would read what follows it as a command of its own. Correct it in the palette's Server pane (Tools > "
+              "Inspector), then upload again. Nothing was sent.");
+}
+
 // A refused login ends a folder at its first request and is told once, with
 // where to type a password the blog does not have.
 TEST(Upload, aRefusedLoginIsTriedOnce_andAMissingPasswordIsToldWithWhereToTypeIt)
@@ -912,8 +1023,9 @@ TEST(Upload, aSecondUploadOfASiteWhileOneRunsSendsNothing_andAKilledOneHoldsNone
 
 // One upload of a site at a time goes by the site, however its address is
 // spelled: the port 21 written out, the host in capitals, a port with a
-// leading zero, a host that ends with a dot. While the site is being
-// uploaded, none of them sends a file or a folder, nor logs in. Another
+// leading zero, a host that ends with a dot, a path with "." and ".."
+// segments that lead to the same folder on the server. While the site is
+// being uploaded, none of them sends a file or a folder, nor logs in. Another
 // folder on the same server is another site.
 TEST(Upload, whileASiteIsBeingUploadedNoSpellingOfItsAddressSendsAnything)
 {
@@ -923,16 +1035,16 @@ TEST(Upload, whileASiteIsBeingUploadedNoSpellingOfItsAddressSendsAnything)
     Route route(server.route(kDomain));
     UploadSession running({QStringLiteral("tester"), QStringLiteral("secret")});
     QString why;
-    ASSERT_TRUE(running.connection().holdSite(ftpUploadUrl(kDomain), &why)) << why.toStdString();
+    ASSERT_TRUE(running.connection().holdSite(ftpUploadUrl(QStringLiteral("example.test/d/b")), &why))
+        << why.toStdString();
 
     const struct {
         const char *domain;
         bool refused;
     } cases[] = {
-        {"example.test:21", true},
-        {"EXAMPLE.test:021", true},
-        {"example.test.", true},
-        {"example.test/elsewhere", false},
+        {"example.test:21/d/b", true},   {"EXAMPLE.test:021/d/b", true}, {"example.test./d/b", true},
+        {"example.test/d/a/../b", true}, {"example.test/d/./b", true},   {"example.test/d/b/.", true},
+        {"example.test/d/b/../b", true}, {"example.test/d/c", false},    {"example.test/d/b/../elsewhere", false},
     };
     using Upload = QString (*)(const QVariantList &, QString *);
     const std::pair<QString, Upload> items[] = {{site.page, uploadFile}, {site.folder, uploadFolder}};
@@ -952,8 +1064,10 @@ TEST(Upload, whileASiteIsBeingUploadedNoSpellingOfItsAddressSendsAnything)
             EXPECT_EQ(server.logins(), loginsBefore);
         }
     }
-    EXPECT_EQ(tree(server.home()).count(QStringLiteral("Travel.blog.html")), 0u);
-    EXPECT_EQ(readFile(server.home() + QStringLiteral("/elsewhere/Travel.blog.html")), readFile(site.page));
+    EXPECT_FALSE(QFileInfo::exists(server.home() + QStringLiteral("/d/b"))) << "nothing went to the folder held";
+    EXPECT_EQ(readFile(server.home() + QStringLiteral("/d/c/Travel.blog.html")), readFile(site.page));
+    EXPECT_EQ(readFile(server.home() + QStringLiteral("/d/elsewhere/Travel.blog.html")), readFile(site.page));
+    EXPECT_EQ(readFile(server.home() + QStringLiteral("/d/elsewhere/Travel.blog_files/rss.xml")), "<rss/>\n");
 }
 
 // A lock file where the program keeps its locks that is not the user's own

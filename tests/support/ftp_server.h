@@ -56,6 +56,8 @@ public:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
     int logins() const { return static_cast<int>(log().count("<- USER ")); }
+    // The commands it was sent, the login's among them.
+    int commands() const { return static_cast<int>(log().count("<- ")); }
 
     void stop()
     {

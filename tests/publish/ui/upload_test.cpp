@@ -467,21 +467,69 @@ TEST_F(Upload, aBlogWithNoDomainIsToldWhereToSetIt_andNothingIsLookedUpOrSent)
     EXPECT_FALSE(main->dataHasChanged);
 }
 
+// A domain that makes no server name, or an address the transfers would
+// refuse (a blank about the port), is told as the domain; nothing connects.
 TEST_F(Upload, aDomainThatMakesNoServerNameIsToldAndNothingIsSent)
 {
-    TestFtpServer server;
-    ASSERT_TRUE(server.running());
-    Main *main = account(server, QStringLiteral("my blog.test"), QStringLiteral("tester"), QStringLiteral("secret"));
+    for (const QString &domain :
+         {QStringLiteral("my blog.test"), QStringLiteral("example.test:21 "), QStringLiteral("example.test: 21")}) {
+        SCOPED_TRACE(domain.toStdString());
+        dialogs.messages.clear();
+        dialogs.seen.clear();
+        TestFtpServer server;
+        ASSERT_TRUE(server.running());
+        Main *main
+            = account(server, QStringLiteral("example.test"), QStringLiteral("tester"), QStringLiteral("secret"));
+        main->domainpath = domain;
 
-    chooseMenu("FileUpload");
+        chooseMenu("FileUpload");
 
-    ASSERT_EQ(dialogs.messages.size(), 1);
-    EXPECT_TRUE(
-        dialogs.messages.first().contains(QStringLiteral("\u201cmy blog.test\u201d does not make a server name")))
-        << dialogs.messages.first().toStdString();
-    EXPECT_EQ(server.logins(), 0);
-    EXPECT_TRUE(QDir(server.home()).isEmpty());
-    EXPECT_EQ(dialogs.seen, Seen({"message"})) << "no progress window came and went";
-    EXPECT_FALSE(ProgressWindow::isOpen());
-    EXPECT_FALSE(main->dataHasChanged);
+        ASSERT_EQ(dialogs.messages.size(), 1);
+        EXPECT_TRUE(dialogs.messages.first().startsWith(
+            QStringLiteral("The domain \u201c%1\u201d does not make a server name").arg(domain)))
+            << dialogs.messages.first().toStdString();
+        EXPECT_TRUE(dialogs.messages.first().endsWith(QStringLiteral("Nothing was uploaded.")));
+        EXPECT_EQ(server.commands(), 0);
+        EXPECT_TRUE(QDir(server.home()).isEmpty());
+        EXPECT_EQ(dialogs.seen, Seen({"message"})) << "no progress window came and went";
+        EXPECT_FALSE(ProgressWindow::isOpen());
+        EXPECT_FALSE(main->dataHasChanged);
+    }
+}
+
+// A user name or password with a line break in it would reach the server as
+// commands of their own: the upload is refused before anything connects,
+// naming the field, and the blog keeps what it holds.
+TEST_F(Upload, aLoginHoldingALineBreakIsToldAndNothingIsSent_andTheBlogKeepsIt)
+{
+    const struct {
+        QString user;
+        QString password;
+        const char *field;
+    } cases[] = {
+        {QStringLiteral("tester\r\nMKD injected-by-document"), QStringLiteral("secret"), "User Name"},
+        {QStringLiteral("tester"), QStringLiteral("secret\rDELE Travel.blog.html"), "User Password"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.field);
+        dialogs.messages.clear();
+        dialogs.seen.clear();
+        TestFtpServer server;
+        ASSERT_TRUE(server.running());
+        Main *main = account(server, QStringLiteral("example.test"), c.user, c.password);
+
+        chooseMenu("FileUpload");
+
+        ASSERT_EQ(dialogs.messages.size(), 1);
+        EXPECT_TRUE(dialogs.messages.first().startsWith(
+            QStringLiteral("The \u201c%1\u201d of this blog holds a line break").arg(QString::fromUtf8(c.field))))
+            << dialogs.messages.first().toStdString();
+        EXPECT_TRUE(dialogs.messages.first().endsWith(QStringLiteral("Nothing was sent.")));
+        EXPECT_EQ(dialogs.seen, Seen({"message"})) << "no progress window came and went";
+        EXPECT_EQ(server.commands(), 0);
+        EXPECT_TRUE(QDir(server.home()).isEmpty());
+        EXPECT_EQ(main->domainuser, c.user);
+        EXPECT_EQ(main->domainpass, c.password);
+        EXPECT_FALSE(main->dataHasChanged);
+    }
 }
