@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -21,6 +23,13 @@
 //     if (testPart() == QStringLiteral("other upload"))
 //         endTestPart(upload());
 // and runs them where it needs them: runTestPart("other upload", 60).
+//
+// A part ends its process at once, its fixture's destructors never run: what
+// it makes in the temporary folder (QDir::tempPath(), where QTemporaryDir
+// goes) lands in a folder of the part's own, which goes once the part has
+// ended, however it ended. What the part writes comes out in the test's
+// output, the test framework's words only where something failed, so that a
+// part that fails says why.
 
 // What runTestPart answers where the part gave no exit status of its own.
 enum : int {
@@ -42,6 +51,7 @@ inline QString testPart()
 }
 
 // Ends the process that played a part, its answer the exit status (0 to 124).
+// Nothing is tidied up here: the part's temporary folder is removed for it.
 [[noreturn]] inline void endTestPart(int status)
 {
     std::fflush(nullptr);
@@ -57,22 +67,33 @@ inline int testProgramStatus(int testsStatus)
 
 // Starts this test program afresh to run the current test playing `part`,
 // with `environment` (NAME=value) added to this process's own, and answers the
-// part's exit status, or one of the codes above. What it writes to its error
-// output comes out in this process's.
+// part's exit status, or one of the codes above. What it writes to its output
+// and its error output comes out in this process's; of the test framework's
+// words, only its failures.
 inline int runTestPart(const QString &part, int seconds, const QStringList &environment = {})
 {
     const ::testing::TestInfo *test = ::testing::UnitTest::GetInstance()->current_test_info();
+    // Removed as this function returns, once the part's process has ended.
+    QTemporaryDir temporary(QDir::tempPath() + u'/' + QCoreApplication::applicationName()
+                            + QStringLiteral("-part-XXXXXX"));
+    if (!temporary.isValid()) {
+        ADD_FAILURE() << "no temporary folder for the part: " << temporary.errorString().toStdString();
+        return kPartNotPlayed;
+    }
     QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
     variables.insert(QString::fromLatin1(testpart_detail::kVariable), part);
+    variables.insert(QStringLiteral("TMPDIR"), temporary.path());
     for (const QString &variable : environment)
         variables.insert(variable.section(u'=', 0, 0), variable.section(u'=', 1));
     QProcess program;
     program.setProcessEnvironment(variables);
-    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    program.setStandardOutputFile(QProcess::nullDevice());
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    // What this process wrote before comes out before the part's words.
+    std::fflush(nullptr);
     program.start(QCoreApplication::applicationFilePath(),
                   {QStringLiteral("--gtest_filter=%1.%2")
-                       .arg(QString::fromUtf8(test->test_suite_name()), QString::fromUtf8(test->name()))});
+                       .arg(QString::fromUtf8(test->test_suite_name()), QString::fromUtf8(test->name())),
+                   QStringLiteral("--gtest_brief=1")});
     if (!program.waitForStarted(-1))
         return kPartNotPlayed;
     if (!program.waitForFinished(seconds * 1000)) {
