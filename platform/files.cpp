@@ -266,11 +266,18 @@ NameTaken lockName(int folder, const QByteArray &name, int *held)
     for (int look = 0; look < 4; ++look) {
         // Open for writing, though nothing is written: over NFS an exclusive
         // lock is taken only on a file so opened. Opened so, a pipe never
-        // waits for the other end.
-        const int descriptor = ::openat(folder, name.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+        // waits for the other end; opened without blocking, a file another
+        // program holds a lease on is refused at once, rather than after the
+        // system breaks the lease (fs.lease-break-time, 45 s as a rule).
+        // Closed on exec, so that a program started meanwhile (a browser
+        // opened on a page) never keeps the lock.
+        const int descriptor
+            = ::openat(folder, name.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
         if (descriptor < 0) {
-            // A link, a folder, a socket, or a file the user may not write to.
-            const bool passed = errno == ELOOP || errno == EISDIR || errno == ENXIO || errno == EACCES;
+            // A link, a folder, a socket, a file the user may not write to,
+            // or a leased one.
+            const bool passed = errno == ELOOP || errno == EISDIR || errno == ENXIO || errno == EACCES
+                || errno == EAGAIN || errno == EWOULDBLOCK;
             return passed ? NameTaken::PassedOver : NameTaken::Failed;
         }
         struct stat opened { };

@@ -116,7 +116,10 @@ private:
 // link, a pipe, a folder, a socket: left from a time others could write
 // there) is never opened as the lock, followed, waited on or replaced: the
 // name is passed over for the next in one fixed order (name, name.1, name.2,
-// ...), so that every program of the user arrives at the same file.
+// ...), so that every program of the user arrives at the same file. A file
+// another program holds a lease on is passed over too, at once, never waited
+// on while the system breaks the lease. Programs the holder starts do not
+// keep the lock.
 class ExclusiveLock {
 public:
     explicit ExclusiveLock(const QString &name);

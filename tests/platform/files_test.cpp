@@ -16,11 +16,14 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -225,6 +228,64 @@ bool makeSocket(const QByteArray &path)
     return made;
 }
 
+// A process of the test's own, killed and reaped with the object, and with
+// the test program should that end first.
+class ChildProcess {
+public:
+    // Forks a child that runs `start`, which tells that it started by closing
+    // `ready` (as starting another program does) and that it failed by returning.
+    explicit ChildProcess(const std::function<void(int ready)> &start)
+    {
+        int ready[2];
+        if (::pipe2(ready, O_CLOEXEC) != 0)
+            return;
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            ::close(ready[0]);
+            start(ready[1]);
+            const char failed = 1;
+            [[maybe_unused]] const ssize_t told = ::write(ready[1], &failed, 1);
+            ::_exit(127);
+        }
+        ::close(ready[1]);
+        char failed = 0;
+        m_started = m_pid > 0 && ::read(ready[0], &failed, 1) == 0;
+        ::close(ready[0]);
+    }
+    ~ChildProcess()
+    {
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGKILL);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+    }
+    ChildProcess(const ChildProcess &) = delete;
+    ChildProcess &operator=(const ChildProcess &) = delete;
+
+    bool started() const { return m_started; }
+    bool running() const { return m_pid > 0 && ::waitpid(m_pid, nullptr, WNOHANG) == 0; }
+
+private:
+    pid_t m_pid = -1;
+    bool m_started = false;
+};
+
+// Holds a read lease on the file at path, as a backup or file-sharing program
+// may, until the process is killed. The system asks it to let go (SIGIO,
+// which it ignores) when an open for writing meets the lease, and makes that
+// open wait until it breaks the lease itself: fs.lease-break-time, 45 s as a rule.
+void holdLease(const QByteArray &path, int ready)
+{
+    ::signal(SIGIO, SIG_IGN);
+    const int file = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    if (file < 0 || ::fcntl(file, F_SETLEASE, F_RDLCK) != 0)
+        return;
+    ::close(ready);
+    for (;;)
+        ::pause();
+}
+
 } // namespace
 
 // A lock is taken at once or not at all: while another holder has it, it is
@@ -250,25 +311,33 @@ TEST(ExclusiveLock, isHeldByOneHolderAtATime)
 }
 
 // What lies under a lock's name that is not a file of the user's own (left
-// from a time others could write to the folder) is never opened as the lock,
-// followed, waited on or replaced: every holder passes it over for the next
-// name, so one holds the lock at a time, however two meet. Run as root, the
-// test plays a user who is not: root's files are then another user's, and
-// one of them a file that user may not open.
+// from a time others could write to the folder), leased or not, is never
+// opened as the lock, followed, waited on or replaced: every holder passes it
+// over for the next name, so one holds the lock at a time, however two meet.
+// Run as root, the test plays a user who is not: root's files are then
+// another user's, and one of them a file that user may not open.
 TEST(ExclusiveLock, whatIsNotTheUsersOwnFileIsPassedOverByEveryHolder_andTheLockNeverHeldTwice)
 {
     const LocksBelowOwnHome locks;
     ASSERT_FALSE(platform::lockFolder().isEmpty());
     const bool asRoot = ::geteuid() == 0;
     const QByteArray held = QFile::encodeName(locks.home.filePath(QStringLiteral("held")));
+    const auto openToAll = [](const QByteArray &path) {
+        return QFile(QFile::decodeName(path)).open(QIODevice::WriteOnly) && ::chmod(path.constData(), 0666) == 0;
+    };
+    std::unique_ptr<ChildProcess> leaseHolder;
     const struct {
         const char *name;
         bool anotherUsers;
         std::function<bool(const QByteArray &)> put;
     } cases[] = {
-        {"another user's file, open to all", true,
-         [](const QByteArray &path) {
-             return QFile(QFile::decodeName(path)).open(QIODevice::WriteOnly) && ::chmod(path.constData(), 0666) == 0;
+        {"another user's file, open to all", true, openToAll},
+        {"another user's file, open to all, that a program holds a lease on", true,
+         [&](const QByteArray &path) {
+             if (!openToAll(path))
+                 return false;
+             leaseHolder = std::make_unique<ChildProcess>([&](int ready) { holdLease(path, ready); });
+             return leaseHolder->started();
          }},
         {"another user's file, closed to others", true,
          [](const QByteArray &path) {
@@ -349,8 +418,29 @@ TEST(ExclusiveLock, whatIsNotTheUsersOwnFileIsPassedOverByEveryHolder_andTheLock
         passOver();
         return;
     }
-    // Pipes are never waited on: a holder that waited would be stopped.
-    EXPECT_EQ(boundedChild(passOver, 60), 0) << "1: a case failed, as printed above; 142: it waited";
+    // Pipes and leased files are never waited on: a holder that waited would
+    // be stopped, long before the system breaks a lease.
+    EXPECT_EQ(boundedChild(passOver, 20), 0) << "1: a case failed, as printed above; 142: it waited";
+}
+
+// A program started while the lock is held (a browser opened on a page)
+// keeps none of the holder's open files: once the holder lets the lock go, it
+// is free while the program runs.
+TEST(ExclusiveLock, aProgramStartedWhileItIsHeldDoesNotKeepIt)
+{
+    const LocksBelowOwnHome locks;
+    std::unique_ptr<ChildProcess> program;
+    {
+        const platform::ExclusiveLock lock(QStringLiteral("site.lock"));
+        ASSERT_TRUE(lock.isHeld());
+        program = std::make_unique<ChildProcess>(
+            [](int) { ::execl("/bin/sleep", "sleep", "60", static_cast<char *>(nullptr)); });
+        ASSERT_TRUE(program->started());
+    }
+    const platform::ExclusiveLock again(QStringLiteral("site.lock"));
+    EXPECT_TRUE(again.isHeld());
+    EXPECT_FALSE(again.heldElsewhere()) << "the program kept the lock";
+    EXPECT_TRUE(program->running()) << "the program ended before the lock was looked at";
 }
 
 // A lock's file that a cleaner removes between its opening and its locking
