@@ -27,8 +27,10 @@ QStringList candidates(const QString &module)
 
 QFunctionPointer moduleFunction(const QString &module, const char *function, QString *why)
 {
-    // Loaded modules stay for the run, as the functions taken from them are kept by their callers.
-    static QHash<QString, QLibrary *> loaded;
+    // Loaded modules stay for the run, as the functions taken from them are
+    // kept by their callers; the table is never destroyed, so that it still
+    // holds them as the program ends.
+    static auto &loaded = *new QHash<QString, QLibrary *>;
     QLibrary *library = loaded.value(module);
     if (!library) {
         const QStringList places = candidates(module);

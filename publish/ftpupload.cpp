@@ -534,6 +534,18 @@ QString unsendable(const QString &text, const QString &field, const QString &men
         .arg(field, what, mend);
 }
 
+// Why a file or folder cannot be sent under its name, for the user; "" when it can.
+QString unsendableName(const QString &name)
+{
+    // The names travel inside command lines, which a line break would end;
+    // the transfers send no name that holds any other control character either.
+    if (name.contains(u'\r') || name.contains(u'\n'))
+        return QStringLiteral("Its name holds a line break, which an FTP server cannot be given.");
+    if (std::any_of(name.cbegin(), name.cend(), [](QChar c) { return c < u' '; }))
+        return QStringLiteral("Its name holds a control character, which an FTP server cannot be given.");
+    return {};
+}
+
 } // namespace
 
 QString ftpUploadUrl(const QString &domain, QString *why)
@@ -553,26 +565,41 @@ QString ftpUploadUrl(const QString &domain, QString *why)
     const QString ace = QString::fromLatin1(QUrl::toAce(host));
     bool portRead = true;
     const int port = place.port.isEmpty() ? 21 : place.port.mid(1).toUShort(&portRead);
-    QString url = QStringLiteral("ftp://") + ace + place.port + u'/';
+    const QString server = QStringLiteral("ftp://") + ace + place.port + u'/';
+    QString url = server;
     for (const QString &folder : place.folders)
         url += encoded(folder) + u'/';
-    // The address is read as the transfers will read it, and must name the
-    // server it was made for and nothing more: what they would refuse, or
-    // read as another host, another port or a login, is told as the domain's.
-    FtpAddress read;
+    // The address is read as the transfers will read it, the server first and
+    // then the folder, and must name the server it was made for and nothing
+    // more: what they would refuse, or read as another host, another port or
+    // a login, is told as the domain's.
     QString unread;
-    const AddressRead outcome = ace.isEmpty() || !portRead ? AddressRead::Refused : readFtpAddress(url, &read, &unread);
-    if (outcome == AddressRead::NoModule) {
+    const auto readAs = [&](const QString &address) {
+        FtpAddress read;
+        const AddressRead outcome = readFtpAddress(address, &read, &unread);
+        const bool asMade = outcome == AddressRead::Read && !read.carriesMore
+            && read.host.compare(ace, Qt::CaseInsensitive) == 0 && read.port == port;
+        return asMade || outcome == AddressRead::NoModule ? outcome : AddressRead::Refused;
+    };
+    const AddressRead serverRead = ace.isEmpty() || !portRead ? AddressRead::Refused : readAs(server);
+    const AddressRead folderRead = serverRead == AddressRead::Read ? readAs(url) : serverRead;
+    if (folderRead == AddressRead::NoModule) {
         if (why)
             *why = asSentence(unread) + QStringLiteral(" Nothing was uploaded.");
         return {};
     }
-    if (outcome == AddressRead::Refused || read.carriesMore || read.host.compare(ace, Qt::CaseInsensitive) != 0
-        || read.port != port) {
+    if (serverRead == AddressRead::Refused) {
         if (why)
             *why = QStringLiteral("The domain \u201c%1\u201d does not make a server name (\u201c%2\u201d): "
                                   "correct it in the palette's server pane. Nothing was uploaded.")
                        .arg(domain, host + place.port);
+        return {};
+    }
+    if (folderRead == AddressRead::Refused) {
+        if (why)
+            *why = QStringLiteral("The domain \u201c%1\u201d names a folder that no FTP server can be asked for "
+                                  "(\u201c%2\u201d): correct it in the palette's server pane. Nothing was uploaded.")
+                       .arg(domain, place.folders.join(u'/'));
         return {};
     }
     return url;
@@ -699,10 +726,8 @@ FtpTransfer *FtpConnection::transfer(QString *why)
 SendOutcome FtpConnection::send(const QString &localFile, const QString &folderUrl, const QString &name,
                                 const QString &temporary)
 {
-    const QByteArray ownName = name.toUtf8();
-    // The names travel inside command lines, which a line break would end.
-    if (ownName.contains('\r') || ownName.contains('\n'))
-        return {false, QStringLiteral("Its name holds a line break, which an FTP server cannot be given.")};
+    if (const QString why = unsendableName(name); !why.isEmpty())
+        return {false, why};
     // A pipe or a device is never opened: it could keep the upload waiting for ever.
     platform::PlainFileReading reading(localFile);
     QFile file;
@@ -818,11 +843,16 @@ SendOutcome FtpConnection::sendContents(const QString &localFolder, const QStrin
         if (!entry.isDir() && temporaryFileProcess(entry.fileName()))
             continue;
         const QString shown = shownPath + u'/' + entry.fileName();
-        SendOutcome outcome = entry.isDir()
-            ? sendContents(entry.absoluteFilePath(), remoteFolderUrl + encoded(entry.fileName()) + u'/', shown,
-                           failures, notes)
-            : send(entry.absoluteFilePath(), remoteFolderUrl, entry.fileName(),
-                   temporaryUploadName(entry.fileName(), taken));
+        SendOutcome outcome;
+        if (!entry.isDir())
+            outcome = send(entry.absoluteFilePath(), remoteFolderUrl, entry.fileName(),
+                           temporaryUploadName(entry.fileName(), taken));
+        else if (const QString why = unsendableName(entry.fileName()); !why.isEmpty())
+            // Named here, as a sub-folder names what fails in it.
+            outcome = {false, named(shown, {false, why})};
+        else
+            outcome = sendContents(entry.absoluteFilePath(), remoteFolderUrl + encoded(entry.fileName()) + u'/', shown,
+                                   failures, notes);
         if (outcome.sent) {
             // A file that arrived may have left its temporary copy behind.
             if (!entry.isDir() && !outcome.reason.isEmpty())

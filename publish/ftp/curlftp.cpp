@@ -922,40 +922,46 @@ static_assert(std::is_same_v<decltype(&nuvariMakeFtpTransfer), MakeFtpTransfer>)
 
 extern "C" __attribute__((visibility("default"))) bool nuvariReadFtpAddress(const QString &url, FtpAddress *address)
 {
-    // Read with the flags a transfer reads its address with: the scheme is
-    // taken as it is, a login is allowed (and told), and the path loses its
-    // dot segments.
+    // An address goes to libcurl as a C string, which a NUL would cut short:
+    // the rest would never reach the server, and the transfer go elsewhere.
+    if (url.contains(QChar(u'\0'))) {
+        address->refusal = QString::fromUtf8(curl_url_strerror(CURLUE_MALFORMED_INPUT));
+        return false;
+    }
     CURLU *read = curl_url();
     if (!read) {
         address->refusal = QString::fromUtf8(curl_url_strerror(CURLUE_OUT_OF_MEMORY));
         return false;
     }
-    const CURLUcode set
+    // Read with the flags a transfer reads its address with: the scheme is
+    // taken as it is, a login is allowed (and told), and the path loses its
+    // dot segments.
+    CURLUcode refused
         = curl_url_set(read, CURLUPART_URL, url.toUtf8().constData(), CURLU_GUESS_SCHEME | CURLU_NON_SUPPORT_SCHEME);
-    if (set != CURLUE_OK) {
-        address->refusal = QString::fromUtf8(curl_url_strerror(set));
-        curl_url_cleanup(read);
-        return false;
-    }
-    const auto part = [&](CURLUPart which, unsigned int flags, bool *present = nullptr) {
+    const auto part = [&](CURLUPart which, unsigned int flags, QString *value) {
         char *text = nullptr;
         const CURLUcode got = curl_url_get(read, which, &text, flags);
-        if (present)
-            *present = got == CURLUE_OK && text;
-        QString value = got == CURLUE_OK && text ? QString::fromUtf8(text) : QString();
+        if (got == CURLUE_OK && text && value)
+            *value = QString::fromUtf8(text);
         curl_free(text);
-        return value;
+        return got;
     };
-    address->host = part(CURLUPART_HOST, CURLU_URLDECODE);
-    address->port = part(CURLUPART_PORT, CURLU_DEFAULT_PORT).toInt();
-    address->path = part(CURLUPART_PATH, CURLU_URLDECODE);
-    for (const CURLUPart more : {CURLUPART_USER, CURLUPART_PASSWORD, CURLUPART_OPTIONS, CURLUPART_QUERY,
-                                 CURLUPART_FRAGMENT, CURLUPART_ZONEID}) {
-        bool present = false;
-        part(more, 0, &present);
-        address->carriesMore = address->carriesMore || present;
-    }
+    // The host and the path go to the server decoded; a transfer refuses a
+    // path that decodes to a control character, as the decoding here does.
+    QString port;
+    if (refused == CURLUE_OK)
+        refused = part(CURLUPART_HOST, CURLU_URLDECODE, &address->host);
+    if (refused == CURLUE_OK)
+        refused = part(CURLUPART_PORT, CURLU_DEFAULT_PORT, &port);
+    if (refused == CURLUE_OK)
+        refused = part(CURLUPART_PATH, CURLU_URLDECODE, &address->path);
+    address->port = port.toInt();
+    for (const CURLUPart more :
+         {CURLUPART_USER, CURLUPART_PASSWORD, CURLUPART_OPTIONS, CURLUPART_QUERY, CURLUPART_FRAGMENT, CURLUPART_ZONEID})
+        address->carriesMore = address->carriesMore || (refused == CURLUE_OK && part(more, 0, nullptr) == CURLUE_OK);
     curl_url_cleanup(read);
-    return true;
+    if (refused != CURLUE_OK)
+        address->refusal = QString::fromUtf8(curl_url_strerror(refused));
+    return refused == CURLUE_OK;
 }
 static_assert(std::is_same_v<decltype(&nuvariReadFtpAddress), ReadFtpAddress>);

@@ -256,6 +256,14 @@ TEST(Upload, theServerAddressCarriesTheDomainOnly)
         {"example.test:99999", ""},
         // A folder's name may hold blanks, and dot segments stay as they are typed.
         {"example.test/my blog/../d", "ftp://ftp.example.test/my%20blog/../d/"},
+        // No folder's name is sent holding a control character.
+        {"example.test/a\nb", ""},
+        {"example.test/a\x01"
+         "b/c",
+         ""},
+        {"example.test/a\x7f"
+         "b",
+         "ftp://ftp.example.test/a%7Fb/"},
     };
     for (const auto &c : cases) {
         QString why;
@@ -271,6 +279,15 @@ TEST(Upload, theServerAddressCarriesTheDomainOnly)
     EXPECT_EQ(why.toStdString(),
               "The domain \u201cexample.test:21 \u201d does not make a server name (\u201cftp.example.test:21 \u201d): "
               "correct it in the palette's server pane. Nothing was uploaded.");
+    // libcurl is handed the address as a C string, which a NUL would cut
+    // short: the upload would go to another folder.
+    for (const QString &cut : {QStringLiteral("example.test:21") + QChar(u'\0') + QStringLiteral("/d"),
+                               QStringLiteral("example.test/d") + QChar(u'\0') + QStringLiteral("e")})
+        EXPECT_EQ(ftpUploadUrl(cut, &why), QString()) << why.toStdString();
+    ftpUploadUrl(QStringLiteral("example.test/a\tb/c"), &why);
+    EXPECT_EQ(why.toStdString(),
+              "The domain \u201cexample.test/a\tb/c\u201d names a folder that no FTP server can be asked for "
+              "(\u201ca\tb/c\u201d): correct it in the palette's server pane. Nothing was uploaded.");
 }
 
 // An address the transfers would refuse, handed to the upload as it is,
@@ -593,6 +610,43 @@ TEST(Upload, aFolderGoesOnPastEveryFileTheServerRefuses_andNamesEachOne)
         EXPECT_EQ(tree(sent.server.home()), expected);
         EXPECT_EQ(sent.server.logins(), 1);
     }
+}
+
+// A name goes to the server inside command lines, and the transfers send
+// none that holds a control character: a file or folder so named is told as
+// such, and the others arrive; however many there are, the upload goes on.
+TEST(Upload, filesWhoseNamesHoldControlCharactersAreNamed_andTheOthersArrive)
+{
+    Site site;
+    const QStringList odd {QStringLiteral("a\tb.jpg"), QStringLiteral("bell\x07.jpg"),
+                           QStringLiteral("line\nbreak.jpg"), QStringLiteral("x\x1f.jpg")};
+    for (const QString &name : odd)
+        writeFile(site.folder + u'/' + name, "odd");
+    writeFile(site.folder + QStringLiteral("/media/tab\tfolder/c.jpg"), "odd");
+    TestFtpServer server;
+    ASSERT_TRUE(server.running());
+    Route route(server.route(kDomain));
+    UploadSession session({QStringLiteral("tester"), QStringLiteral("secret")});
+    const Answer folder = sendFolder(site.folder);
+    EXPECT_EQ(folder.text, QStringLiteral("failed"));
+    for (const QString &name : odd) {
+        const bool lineBreak = name.contains(u'\n');
+        EXPECT_TRUE(folder.reason.contains(
+            QStringLiteral("\u201cTravel.blog_files/%1\u201d: Its name holds %2, which an FTP server cannot be given.")
+                .arg(name, lineBreak ? QStringLiteral("a line break") : QStringLiteral("a control character"))))
+            << folder.reason.toStdString();
+    }
+    EXPECT_TRUE(
+        folder.reason.contains(QStringLiteral("\u201cTravel.blog_files/media/tab\tfolder\u201d: Its name holds a "
+                                              "control character, which an FTP server cannot be given.")))
+        << folder.reason.toStdString();
+    auto expected = siteFiles(site);
+    expected.erase(QStringLiteral("Travel.blog.html"));
+    expected.erase(QStringLiteral("Travel.blog_files/media/tab\tfolder/c.jpg"));
+    for (const QString &name : odd)
+        expected.erase(QStringLiteral("Travel.blog_files/") + name);
+    EXPECT_EQ(tree(server.home()), expected);
+    EXPECT_EQ(server.logins(), 1);
 }
 
 // A server that renames the new copy onto the old one and drops the
