@@ -60,8 +60,8 @@ private:
                           "<noframes><i></noframes>", "<SCRIPT>x</Script >", "<script>", "<plaintext>rest",
                           "<noscript>x</noscript>"});
         case 5:
-            return oneOf(
-                {"</b>", "</i>", "</p>", "</div>", "</my-element>", "</span>", "</li>", "</a>", "</svg>", "</h2>"});
+            return oneOf({"</b>", "</i>", "</p>", "</div>", "</my-element>", "</span>", "</li>", "</a>", "</svg>",
+                          "</h2>", "</x-y>", "</i\x1e>"});
         default:
             return element(depth);
         }
@@ -72,10 +72,10 @@ private:
         const bool svg = pick(0, 12) == 0;
         const QString name = svg
             ? QStringLiteral("svg")
-            : oneOf({"b",    "i",    "em",     "strong", "a",          "span",       "div",   "p",
-                     "ul",   "li",   "h1",     "h2",     "blockquote", "my-element", "x-y",   "pre",
-                     "code", "u",    "font",   "button", "section",    "dl",         "dd",    "table",
-                     "td",   "form", "select", "option", "B",          "template",   "object"});
+            : oneOf({"b",    "i",    "em",     "strong", "a",          "span",       "div",    "p",
+                     "ul",   "li",   "h1",     "h2",     "blockquote", "my-element", "x-y",    "pre",
+                     "code", "u",    "font",   "button", "section",    "dl",         "dd",     "table",
+                     "td",   "form", "select", "option", "B",          "template",   "object", "I\x1e"});
         QString out = u'<' + name;
         const int attributes = pick(0, 2);
         for (int i = 0; i < attributes; ++i)
@@ -91,7 +91,7 @@ private:
         case 0:
             break; // left open
         case 1:
-            out += oneOf({"</b>", "</i>", "</div>", "</span>", "</h3>"}); // misnested
+            out += oneOf({"</b>", "</i>", "</div>", "</span>", "</h3>", "</my-element>", "</x-y>"}); // misnested
             break;
         default:
             out += QStringLiteral("</") + name + u'>';
@@ -124,11 +124,54 @@ TEST(Excerpt, keepsThePageAfterItOutsideForBodiesPeopleWrite)
         QStringLiteral("<h4><i>x<h5>y</h4>z</i> rest"),
         QStringLiteral("<h4><table><td>x</h5>y</table>z</h2> rest"),
         QStringLiteral("<h4>Day <b>one</h5> more</b> rest"),
+        // End tags of names no parser knows, which close only elements of their own name.
+        QStringLiteral("<foo>a</bar>b</foo>c"),
+        QStringLiteral("<foo><bar>a</foo>b</bar>c"),
+        QStringLiteral("<I\x1e\0>a</i\x1e\uFFFD>b</i\x1e>c"),
+        QStringLiteral("<svg><g\0a><foreignObject><svg><path></g\0b>x</svg>y</svg>z"),
+        QStringLiteral("<b><foo><b><b><b>x</b></b></b></b>y"),
     };
     for (const QString &body : bodies) {
         for (int length = 0; length <= body.size() + 1; ++length)
             EXPECT_EQ(excerptcheck::fault(body, length), "") << body.toStdString() << " at " << length;
     }
+}
+
+TEST(Excerpt, isJudgedWithTagNamesReadAsBrowsersReadThem)
+{
+    // Hand-made cuts and where Chromium puts the element after each.
+    const struct {
+        QString cut;
+        std::string landsIn;
+    } cases[] = {
+        // An end tag of a name no parser knows closes an element of that name
+        // and what it holds, and passes others, but none of the special kind.
+        {QStringLiteral("<foo>a</bar>"), "foo"},
+        {QStringLiteral("<foo>a</foo>"), "body"},
+        {QStringLiteral("<foo>a</FOO\tx=\">\">"), "body"},
+        {QStringLiteral("<foo><bar>a</foo>"), "body"},
+        {QStringLiteral("<foo><span>a</foo>"), "body"},
+        {QStringLiteral("<table><foo>a</bar>"), "foo"},
+        {QStringLiteral("<foo><div>a</foo>"), "div"},
+        {QStringLiteral("<foo><main>a</foo>"), "main"},
+        {QStringLiteral("<foo><svg><title>a</foo>"), "svg title"},
+        // Names as the tokenizer reads them: a NUL is U+FFFD, ASCII letters are
+        // in lower case, a carriage return ends the name and other controls
+        // are part of it.
+        {QStringLiteral("<I\x1e\0>a</i\x1e\uFFFD>"), "body"},
+        {QStringLiteral("<i\x1e\0>a</i\x1e>"), "i\x1e\xEF\xBF\xBD"},
+        {QStringLiteral("<foo\rx>a</foo>"), "body"},
+        {QStringLiteral("<foo\vx>a</foo>"), "foo\vx"},
+        // A fourth <b> inside three pushes the first out of the formatting
+        // elements to adopt; its end tag then closes it as any other would.
+        {QStringLiteral("<b><foo><b><b><b>x</b></b></b></b>"), "body"},
+        {QStringLiteral("<b><div><b><b><b>x</b></b></b></b>"), "div"},
+        // SVG elements are closed by the same names.
+        {QStringLiteral("<svg><foreignObject>a</foreignObject >"), "body"},
+        {QStringLiteral("<svg><g\0a><foreignObject><svg><path></g\0b>"), "svg foreignobject"},
+    };
+    for (const auto &[cut, landsIn] : cases)
+        EXPECT_EQ(excerptcheck::landsIn(cut), landsIn) << cut.toStdString();
 }
 
 TEST(Excerpt, keepsThePageAfterItOutsideForGeneratedBodies)

@@ -1,9 +1,11 @@
 #pragma once
 
 // Whether an excerpt keeps the page after it whole, judged by a real HTML5
-// parser: shared by the tests and the fuzz target.
+// parser that reads tag names as browsers do (gumbo_names.h): shared by the
+// tests and the fuzz target.
 
 #include "publish/excerpt.h"
+#include "tests/support/gumbo_names.h"
 
 #include <gumbo.h>
 
@@ -60,6 +62,23 @@ inline const GumboNode *markerParent(const GumboNode *root)
     return found;
 }
 
+// Where an element written after `cut` lands in the page
+// "<!DOCTYPE html><body>x" + cut + the element, as a browser builds it: the
+// name of the element that holds it, "body" where the cut leaves nothing
+// open, or nothing where the element is not in the page.
+inline std::string landsIn(const QString &cut)
+{
+    const QByteArray page = QByteArrayLiteral("<!DOCTYPE html><body>x") + cut.toUtf8() + QByteArrayLiteral("<p id=")
+        + QByteArray(kMarkerId) + QByteArrayLiteral("></p>");
+    GumboOptions options = kGumboDefaultOptions;
+    options.max_errors = 0;
+    GumboOutput *output = gumbo_parse_with_options(&options, page.constData(), size_t(page.size()));
+    const GumboNode *parent = markerParent(output->root);
+    const std::string name = parent ? gumbonames::elementName(parent->v.element) : std::string();
+    gumbo_destroy_output(&options, output);
+    return name;
+}
+
 // Empty when excerpt(body, length) is a prefix of at most `length`
 // characters of the body followed only by end tags, and a marker element
 // written after it parses as a child of the page's body, outside every
@@ -91,20 +110,11 @@ inline std::string fault(const QString &body, int length)
     if (characters > std::max(length, 0))
         return "takes " + std::to_string(characters) + " characters: " + cut.toStdString();
 
-    const QByteArray page = QByteArrayLiteral("<!DOCTYPE html><body>x") + cut.toUtf8() + QByteArrayLiteral("<p id=")
-        + QByteArray(kMarkerId) + QByteArrayLiteral("></p>");
-    GumboOptions options = kGumboDefaultOptions;
-    options.max_errors = 0;
-    GumboOutput *output = gumbo_parse_with_options(&options, page.constData(), size_t(page.size()));
-    const GumboNode *parent = markerParent(output->root);
-    std::string problem;
-    if (!parent || parent == output->root)
-        problem = "the element after it is gone: ";
-    else if (parent->type != GUMBO_NODE_ELEMENT || parent->v.element.tag != GUMBO_TAG_BODY)
-        problem = std::string("the element after it lands inside <")
-            + (parent->type == GUMBO_NODE_ELEMENT ? gumbo_normalized_tagname(parent->v.element.tag) : "?") + ">: ";
-    gumbo_destroy_output(&options, output);
-    return problem.empty() ? problem : problem + cut.toStdString();
+    const std::string where = landsIn(cut);
+    if (where == "body")
+        return {};
+    return (where.empty() ? "the element after it is gone: " : "the element after it lands inside <" + where + ">: ")
+        + cut.toStdString();
 }
 
 } // namespace excerptcheck
