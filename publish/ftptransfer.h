@@ -114,8 +114,6 @@ struct FtpAddress {
     QString host;
     int port = 21;
     QString path;
-    // It holds a login, a query or a fragment besides.
-    bool carriesMore = false;
     QString refusal; // libcurl's words, where it refuses the address
 };
 

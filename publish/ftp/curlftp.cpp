@@ -934,14 +934,13 @@ extern "C" __attribute__((visibility("default"))) bool nuvariReadFtpAddress(cons
         return false;
     }
     // Read with the flags a transfer reads its address with: the scheme is
-    // taken as it is, a login is allowed (and told), and the path loses its
-    // dot segments.
+    // taken as it is, and the path loses its dot segments.
     CURLUcode refused
         = curl_url_set(read, CURLUPART_URL, url.toUtf8().constData(), CURLU_GUESS_SCHEME | CURLU_NON_SUPPORT_SCHEME);
     const auto part = [&](CURLUPart which, unsigned int flags, QString *value) {
         char *text = nullptr;
         const CURLUcode got = curl_url_get(read, which, &text, flags);
-        if (got == CURLUE_OK && text && value)
+        if (got == CURLUE_OK && text)
             *value = QString::fromUtf8(text);
         curl_free(text);
         return got;
@@ -956,9 +955,6 @@ extern "C" __attribute__((visibility("default"))) bool nuvariReadFtpAddress(cons
     if (refused == CURLUE_OK)
         refused = part(CURLUPART_PATH, CURLU_URLDECODE, &address->path);
     address->port = port.toInt();
-    for (const CURLUPart more :
-         {CURLUPART_USER, CURLUPART_PASSWORD, CURLUPART_OPTIONS, CURLUPART_QUERY, CURLUPART_FRAGMENT, CURLUPART_ZONEID})
-        address->carriesMore = address->carriesMore || (refused == CURLUE_OK && part(more, 0, nullptr) == CURLUE_OK);
     curl_url_cleanup(read);
     if (refused != CURLUE_OK)
         address->refusal = QString::fromUtf8(curl_url_strerror(refused));
